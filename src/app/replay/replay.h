@@ -1,0 +1,9 @@
+#pragma once
+// The headless replay driver: runs the real game with keys from a script.
+#include <string>
+#include <vector>
+namespace tavik::replay {
+// Runs the driver with the command-line arguments after the program name;
+// returns the exit status.
+int main(const std::vector<std::string>& args);
+}  // namespace tavik::replay

@@ -1,0 +1,2 @@
+// Placeholder until the replay driver lands.
+int main() { return 0; }

@@ -1,0 +1,121 @@
+#pragma once
+// The game: one straight flow of procedures over program-wide state, drawn
+// on the one screen. Member functions carry the names the game uses for its
+// procedures; they take no arguments unless the procedure has one.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "input/errors.h"
+#include "input/keyboard.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+
+namespace tavik {
+
+inline constexpr const char* save_file_name = "tavik9.sav";
+
+class Game {
+public:
+    Game(Screen& screen, Keyboard& keyboard, ErrorTrap& errors, Platform& platform,
+         FileSystem& files);
+
+    // The whole run, from the title screen to the closing screen. Ends by
+    // throwing ProgramEnd (from end_program), never by returning normally.
+    [[noreturn]] void run();
+
+    // ---- program flow (flow.cpp) -------------------------------------------
+    void start_up();
+    void key_loop();
+    void dispatch(const std::string& key);  // one pass of the key loop for `key`
+
+    // ---- clues and numbering (clue_panels.cpp) -----------------------------
+    void fill_clues();
+    void across_index_of();
+    void down_index_of();
+    void across_number_of();
+    void down_number_of();
+    void show_across_clue();
+    void show_down_clue();
+    void update_clue_panels();
+
+    // ---- navigation (navigation.cpp) ---------------------------------------
+    void move_up();
+    void move_down();
+    void move_left();
+    void move_right();
+    void place_cursor();
+
+    // ---- glyphs and labels (labels.cpp) ------------------------------------
+    void build_glyphs();
+    void draw_clue_labels();
+
+    // ---- board screen (board.cpp) ------------------------------------------
+    void draw_header();
+    void draw_board();
+    void draw_side_caption();
+    void draw_help_panel();
+
+    // ---- advert and solution panels (side_panels.cpp) ----------------------
+    void draw_advert_panel();
+    void show_solution();
+
+    // ---- cell editing (editing.cpp) ----------------------------------------
+    void draw_cursor();
+    void erase_cursor();
+    void clear_cell();
+    void draw_letter();
+    void type_letter(const std::string& key);
+    void erase_letter();
+
+    // ---- saved progress (progress.cpp) -------------------------------------
+    [[noreturn]] void ask_to_save();
+    void write_save_file();
+    void restore_progress();
+    void ask_continue_or_renew();
+
+    // ---- title and closing screens (title_screens.cpp) ---------------------
+    std::string show_title_screen();
+    [[noreturn]] void show_closing_screen();
+    [[noreturn]] void end_program();
+
+    // ---- program-wide state (each starts as 0 or "") -----------------------
+    int16_t current_cell = 0;
+    int16_t cursor_x = 0;
+    int16_t cursor_y = 0;
+    int16_t follow_clues = 0;
+    int16_t across_index = 0;
+    int16_t down_index = 0;
+    int16_t across_number = 0;
+    int16_t down_number = 0;
+    int16_t letter_colour = 0;
+    std::string glyph_letter;
+    int16_t saved_cell = 0;
+    int16_t has_progress = 0;
+    int16_t resumed = 0;
+    std::string key;
+    std::string esc_key;
+    int16_t quit_requested = 0;
+    std::string up_key, down_key, right_key, left_key;
+
+    // Tables indexed from 1; element 0 is unused.
+    std::array<std::string, 27> glyphs;
+    std::array<std::string, 126> letters;
+    std::array<std::string, 30> across_clues;
+    std::array<std::string, 30> down_clues;
+
+    // Exit status the program ends with: non-zero when a save could not be written.
+    int exit_status = 0;
+    // Why the last save failed, for the one-line message on standard error; "" if it did not.
+    std::string save_failure;
+
+    Screen& screen;
+    Keyboard& keyboard;
+    ErrorTrap& errors;
+    Platform& platform;
+    FileSystem& files;
+};
+
+}  // namespace tavik

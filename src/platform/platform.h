@@ -1,0 +1,46 @@
+#pragma once
+// What stands in for the PC: a backend presents the screen, delivers physical
+// key presses into the keyboard layer, reports the lock keys' real state at
+// start, and lets real time pass. The SDL2 window and the headless replay
+// backend implement it; nothing else knows which one runs.
+
+#include <chrono>
+
+namespace tavik {
+
+class Keyboard;
+class Screen;
+
+// How a close request (window close button, SIGINT/SIGTERM) is honoured at
+// the point where the game reads the keyboard.
+enum class CloseAction {
+    press_esc,    // during play and while the solution is shown: acts as Esc
+    end_program,  // at a prompt or on the closing screen: ends without writing
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Presents the screen if it changed, then moves every pending physical
+    // key press into the keyboard without waiting.
+    virtual void pump(Keyboard& keyboard, const Screen& screen) = 0;
+    // Presents the screen if it changed, then sleeps until at least one key
+    // press has been delivered into the keyboard.
+    virtual void wait_for_key(Keyboard& keyboard, const Screen& screen) = 0;
+    // Lets real time pass (the title prompt's blink), keeping the display
+    // alive; presses arriving meanwhile are queued. Headless: no time passes.
+    virtual void pause(std::chrono::milliseconds duration, Keyboard& keyboard,
+                       const Screen& screen) = 0;
+    // The program is about to end with this screen: show it until the user
+    // dismisses it (window) or write it out (replay, terminal).
+    virtual void finish(const Screen& screen) = 0;
+
+    void set_close_action(CloseAction action) { close_action_ = action; }
+    CloseAction close_action() const { return close_action_; }
+
+protected:
+    CloseAction close_action_ = CloseAction::end_program;
+};
+
+}  // namespace tavik
