@@ -64,6 +64,8 @@ struct ScreenState {
     uint8_t macro_scale = 0;
     bool rotated = false;
     double rot_cos = 1, rot_sin = 0;
+
+    bool operator==(const ScreenState&) const = default;
 };
 
 class Screen {
@@ -123,6 +125,22 @@ private:
         const std::string* text = nullptr;
     };
     std::string make_reference(Reference ref);
+
+    // The current point, physical and logical, as a point is resolved against it.
+    struct Pen {
+        int16_t px = 0, py = 0;
+        double lx = 0, ly = 0;
+    };
+    bool refuse();  // error 5; the caller returns without effect
+    bool inside_clip(int x, int y) const;
+    void reset_macro();
+    void recompute_window();
+    void centre_point();
+    bool resolve(Point p, const Pen& from, Pen& out) const;
+    Pen pen() const;
+    void commit(const Pen& p);
+    void fill_rect(int x1, int y1, int x2, int y2, int colour);  // clipped
+    void draw_cell(int row, int column, uint8_t character, uint8_t colour);
 
     ErrorTrap& errors_;
     ScreenState state_;
