@@ -1,11 +1,124 @@
 #include "game/game.h"
-// Placeholder bodies until the program flow lands.
+#include "screen/text.h"
+
 namespace tavik {
+
 Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& platform_,
            FileSystem& files_)
-    : screen(screen_), keyboard(keyboard_), errors(errors_), platform(platform_), files(files_) {}
-void Game::run() { end_program(); }
-void Game::start_up() {}
-void Game::key_loop() {}
-void Game::dispatch(const std::string&) {}
+    : screen(screen_), keyboard(keyboard_), errors(errors_), platform(platform_), files(files_) {
+    keyboard.attach_screen(screen);
+    // Before the trap is installed a failure shows its message on the bottom
+    // row, waits for one key and ends the program (the raise then unwinds).
+    errors.set_pre_trap_handler([this](int, std::string_view message) {
+        static thread_local bool showing = false;
+        if (showing) return;  // the message itself failed to print: just end
+        showing = true;
+        struct Reset {
+            ~Reset() { showing = false; }
+        } reset;
+        platform.set_close_action(CloseAction::end_program);
+        const int last_row = screen.state().mode == Mode::text ? text_rows : graphics_text_rows;
+        screen.locate(last_row, 1);
+        screen.print_text(message);
+        keyboard.wait_key();
+    });
+}
+
+void Game::run() {
+    start_up();
+    key_loop();
+    // 23. Esc ended play: the save prompt, which ends in the closing screen.
+    quit_requested = 1;
+    ask_to_save();
+}
+
+void Game::start_up() {
+    // 1.
+    screen.set_mode(Mode::graphics);
+    // 2. Esc on the title screen goes to the closing screen and never comes back.
+    key = show_title_screen();
+    // 3. The title screen's inner viewport is still current.
+    screen.clear_screen();
+    // 4.
+    keyboard.set_lock_keys();
+    // 5. No window has been set so far.
+    screen.set_viewport();
+    screen.clear_screen();
+    // 6. The four tables exist from the start, every element "".
+    // 7.
+    fill_clues();
+    // 8.
+    screen.set_colour(14);
+    // 9.
+    build_glyphs();
+    // 10. Leaves the foreground colour at 0.
+    draw_header();
+    // 11. The board viewport and its window stay in force from here on.
+    draw_board();
+    // 12. Leaves the foreground colour at 7 for good.
+    draw_clue_labels();
+    // 13.
+    draw_side_caption();
+    // 14.
+    draw_advert_panel();
+    // 15. The cursor anchor of cell 1.
+    cursor_x = 69;
+    cursor_y = 35;
+    current_cell = 1;
+    // 16.
+    up_key = text::join(text::chr(0), text::chr(scan_code::up));
+    down_key = text::join(text::chr(0), text::chr(scan_code::down));
+    right_key = text::join(text::chr(0), text::chr(scan_code::right));
+    left_key = text::join(text::chr(0), text::chr(scan_code::left));
+    // 17.
+    draw_help_panel();
+    // 18. Both clue panels show their first clue.
+    across_index = 1;
+    down_index = 1;
+    down_number_of();
+    show_down_clue();
+    across_number_of();
+    show_across_clue();
+    // 19.
+    esc_key = text::chr(27);
+    // 20. From here on every failure is only recorded.
+    errors.install();
+    // 21. Returns with the cursor drawn where play begins.
+    restore_progress();
+}
+
+void Game::key_loop() {
+    // A close request during play (and while the solution is shown) acts as Esc.
+    platform.set_close_action(CloseAction::press_esc);
+    while (quit_requested == 0) {
+        key = text::upper(keyboard.poll_key());
+        dispatch(key);
+    }
+}
+
+void Game::dispatch(const std::string& pressed) {
+    if (pressed == "\\" || pressed == "/") {
+        show_solution();
+    } else if (pressed == up_key) {
+        erase_cursor();
+        move_up();
+    } else if (pressed == down_key) {
+        erase_cursor();
+        move_down();
+    } else if (pressed == right_key) {
+        erase_cursor();
+        move_right();
+    } else if (pressed == left_key) {
+        erase_cursor();
+        move_left();
+    } else if (pressed == esc_key) {
+        quit_requested = 1;
+    } else if (pressed == " ") {
+        erase_letter();
+    } else if (text::compare(pressed, "A") >= 0 && text::compare(pressed, "Z") <= 0) {
+        type_letter(pressed);
+    }
+    // Anything else, "" included, is ignored without a sound or a redraw.
+}
+
 }  // namespace tavik

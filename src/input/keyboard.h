@@ -15,6 +15,7 @@
 namespace tavik {
 
 class Platform;
+class Screen;
 
 // A physical key press, before the locks are applied.
 struct KeyPress {
@@ -45,8 +46,13 @@ inline constexpr uint8_t caps_lock = 0x40;
 }  // namespace lock_bit
 
 class Keyboard {
-public:
+  public:
     explicit Keyboard(Platform& platform);
+
+    // The screen the platform presents while the game reads the keyboard.
+    // Set once by whoever wires the program (the game does it); until then
+    // a blank screen is presented.
+    void attach_screen(const Screen& screen) { screen_ = &screen; }
 
     // Called by the platform with the lock states it found at start.
     void set_initial_locks(bool num_lock_on, bool caps_lock_on);
@@ -71,12 +77,15 @@ public:
     int16_t num_lock_changed = 0;
     int16_t caps_lock_changed = 0;
 
-private:
+  private:
     struct Pending {
         int character;  // 0 for a key without a character code
         int scan;
     };
+    const Screen& screen() const;
+
     Platform& platform_;
+    const Screen* screen_ = nullptr;
     std::deque<Pending> queue_;
     uint8_t flags_ = 0;
 };

@@ -1,0 +1,200 @@
+#include "platform/headless.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "input/errors.h"
+
+namespace tavik {
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+ScriptStep press_of(KeyPress::Kind kind, int code, bool shift = false) {
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::press;
+    step.key = KeyPress{kind, code, shift};
+    return step;
+}
+
+// A named token "<...>"; false if the name is unknown or malformed.
+bool parse_named(std::string_view token, std::vector<ScriptStep>& steps, std::string& error) {
+    const std::string_view inner = token.substr(1, token.size() - 2);
+    if (inner.substr(0, 5) == "shot:") {
+        const std::string_view name = inner.substr(5);
+        const bool valid = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        });
+        if (!valid) {
+            error =
+                "bad shot name in " + std::string(token) + " (use letters, digits, '-' and '_')";
+            return false;
+        }
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::shot;
+        step.shot_name = std::string(name);
+        steps.push_back(std::move(step));
+        return true;
+    }
+    struct Named {
+        const char* name;
+        KeyPress::Kind kind;
+        int code;
+    };
+    using K = KeyPress::Kind;
+    static const Named named[] = {
+        {"up", K::extended, scan_code::up},
+        {"down", K::extended, scan_code::down},
+        {"left", K::extended, scan_code::left},
+        {"right", K::extended, scan_code::right},
+        {"home", K::extended, scan_code::home},
+        {"end", K::extended, scan_code::end},
+        {"pgup", K::extended, scan_code::page_up},
+        {"pgdn", K::extended, scan_code::page_down},
+        {"ins", K::extended, scan_code::insert},
+        {"del", K::extended, scan_code::del},
+        {"f11", K::extended, scan_code::f11},
+        {"f12", K::extended, scan_code::f12},
+        {"esc", K::control, 27},
+        {"enter", K::control, 13},
+        {"tab", K::control, 9},
+        {"backspace", K::control, 8},
+        {"space", K::character, ' '},
+        {"lt", K::character, '<'},
+        {"kp.", K::keypad, '.'},
+        {"capslock", K::caps_lock, 0},
+        {"numlock", K::num_lock, 0},
+    };
+    const std::string name = lower(inner);
+    for (const Named& n : named) {
+        if (name == n.name) {
+            steps.push_back(press_of(n.kind, n.code));
+            return true;
+        }
+    }
+    // <F1> .. <F10>
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' &&
+        std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const int n = std::stoi(name.substr(1));
+        if (n >= 1 && n <= 10 && name[1] != '0') {
+            steps.push_back(press_of(K::extended, scan_code::f1 + n - 1));
+            return true;
+        }
+    }
+    // <KP0> .. <KP9>
+    if (name.size() == 3 && name.substr(0, 2) == "kp" && name[2] >= '0' && name[2] <= '9') {
+        steps.push_back(press_of(K::keypad, name[2]));
+        return true;
+    }
+    error = "unknown key token " + std::string(token);
+    return false;
+}
+
+}  // namespace
+
+bool parse_script(std::string_view script, std::vector<ScriptStep>& steps, std::string& error) {
+    std::vector<ScriptStep> parsed;
+    size_t i = 0;
+    while (i < script.size()) {
+        if (std::isspace(static_cast<unsigned char>(script[i]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < script.size() && !std::isspace(static_cast<unsigned char>(script[end]))) ++end;
+        const std::string_view token = script.substr(i, end - i);
+        i = end;
+        if (token.size() > 2 && token.front() == '<' && token.back() == '>') {
+            if (!parse_named(token, parsed, error)) return false;
+            continue;
+        }
+        // Typed characters, one press each. "<" only stands inside a named
+        // token; the key itself is <lt>.
+        for (const char c : token) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '<') {
+                error = "stray '<' in " + std::string(token) + " (the '<' key is <lt>)";
+                return false;
+            }
+            if (u < 33 || u > 126) {
+                error = "unsupported character in " + std::string(token) +
+                        " (plain tokens are printable ASCII)";
+                return false;
+            }
+            if (c >= 'a' && c <= 'z') {
+                parsed.push_back(press_of(KeyPress::Kind::letter, c));
+            } else if (c >= 'A' && c <= 'Z') {
+                parsed.push_back(press_of(KeyPress::Kind::letter, c - 'A' + 'a', true));
+            } else {
+                parsed.push_back(press_of(KeyPress::Kind::character, c));
+            }
+        }
+    }
+    steps.insert(steps.end(), std::make_move_iterator(parsed.begin()),
+                 std::make_move_iterator(parsed.end()));
+    return true;
+}
+
+HeadlessPlatform::HeadlessPlatform() = default;
+
+HeadlessPlatform::HeadlessPlatform(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+void HeadlessPlatform::append(std::vector<ScriptStep> steps) {
+    steps_.insert(steps_.end(), std::make_move_iterator(steps.begin()),
+                  std::make_move_iterator(steps.end()));
+}
+
+void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
+    while (!keyboard.has_pending()) {
+        if (close_pending_) {
+            // A close request is honoured at every read until the program ends:
+            // during play as Esc, at a prompt by ending without writing.
+            if (close_action_ == CloseAction::end_program) throw ProgramEnd{0};
+            keyboard.press(KeyPress{KeyPress::Kind::control, 27, false});
+            return;
+        }
+        if (next_ >= steps_.size()) {
+            if (on_shot) on_shot("final", screen);
+            throw ScriptEnded{};
+        }
+        const ScriptStep& step = steps_[next_++];
+        switch (step.kind) {
+            case ScriptStep::Kind::shot:
+                if (on_shot) on_shot(step.shot_name, screen);
+                break;
+            case ScriptStep::Kind::press:
+                // Lock keys deliver nothing: go on to the next step.
+                keyboard.press(step.key);
+                break;
+            case ScriptStep::Kind::close:
+                close_pending_ = true;
+                break;
+        }
+    }
+}
+
+void HeadlessPlatform::pump(Keyboard& keyboard, const Screen& screen) {
+    // Only one deliverable key at a time: the game sees each key after it
+    // has handled the previous one completely.
+    if (!keyboard.has_pending()) feed(keyboard, screen);
+}
+
+void HeadlessPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
+    feed(keyboard, screen);
+}
+
+void HeadlessPlatform::pause(std::chrono::milliseconds, Keyboard&, const Screen&) {
+    // No time passes.
+}
+
+void HeadlessPlatform::finish(const Screen&) {
+    finished_ = true;
+}
+
+}  // namespace tavik

@@ -1,0 +1,71 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace tavik::testing {
+
+GameHarness::GameHarness(FileSystem& files)
+    : keyboard(platform), screen(errors), game(screen, keyboard, errors, platform, files) {
+    platform.on_shot = [this](const std::string& name, const Screen& s) {
+        shots[name].assign(s.pixels().begin(), s.pixels().end());
+        shot_modes[name] = s.state().mode;
+        if (s.state().mode == Mode::text) {
+            std::vector<TextCell>& cells = text_shots[name];
+            cells.clear();
+            for (int row = 1; row <= text_rows; ++row)
+                for (int column = 1; column <= text_columns; ++column)
+                    cells.push_back(s.text_cell(row, column));
+        } else {
+            text_shots.erase(name);
+        }
+    };
+}
+
+void GameHarness::keys(std::string_view script) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!parse_script(script, steps, error)) {
+        ADD_FAILURE() << "bad script: " << error;
+        return;
+    }
+    platform.append(std::move(steps));
+}
+
+GameHarness::Ended GameHarness::run() {
+    keyboard.set_initial_locks(platform.initial_num_lock, platform.initial_caps_lock);
+    try {
+        game.run();
+    } catch (const ProgramEnd& end) {
+        exit_status = end.exit_status;
+        platform.on_shot("final", screen);
+        return Ended::program;
+    } catch (const HeadlessPlatform::ScriptEnded&) {
+        return Ended::script;
+    }
+    ADD_FAILURE() << "Game::run returned";
+    return Ended::program;
+}
+
+ScopedTempDir::ScopedTempDir() {
+    std::error_code ec;
+    previous_ = std::filesystem::current_path(ec).string();
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tavik-test-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) {
+        path = made;
+        std::filesystem::current_path(path, ec);
+    }
+    if (path.empty() || ec) ADD_FAILURE() << "could not make a temporary directory";
+}
+
+ScopedTempDir::~ScopedTempDir() {
+    std::error_code ec;
+    if (!previous_.empty()) std::filesystem::current_path(previous_, ec);
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+}  // namespace tavik::testing
