@@ -1,10 +1,73 @@
+// Cell editing: the underline cursor under the current cell, and the letter
+// in it. The letter store `letters` is the board's only record of what the
+// user typed; the screen is drawn from it only when a saved board comes back.
+#include <string>
+
 #include "game/game.h"
-// Placeholder bodies until this part of the game lands.
+#include "screen/text.h"
+
 namespace tavik {
-void Game::draw_cursor() {}
-void Game::erase_cursor() {}
-void Game::clear_cell() {}
-void Game::draw_letter() {}
-void Game::erase_letter() {}
+
+namespace {
+
+constexpr int cursor_colour = 4;
+constexpr int background_colour = 7;
+constexpr int grid_colour = 0;
+
+// The store is indexed by cell 1..125; anything else belongs to no cell.
+bool is_cell(int16_t cell) { return cell >= 1 && cell <= 125; }
+
+}  // namespace
+
+// Both lines start from a plot in the background colour: the plot only sets
+// the current point the line runs from (it lands on a pixel the line covers).
+void Game::draw_cursor() {
+    screen.plot(Point::at(cursor_x, cursor_y), background_colour);
+    screen.draw_line(std::nullopt, Point::at(cursor_x + 12, cursor_y), cursor_colour);
+    screen.plot(Point::at(cursor_x, cursor_y + 1), background_colour);
+    screen.draw_line(std::nullopt, Point::at(cursor_x + 12, cursor_y + 1), cursor_colour);
+}
+
+void Game::erase_cursor() {
+    screen.plot(Point::at(cursor_x, cursor_y), background_colour);
+    screen.draw_line(std::nullopt, Point::at(cursor_x + 12, cursor_y), background_colour);
+    screen.plot(Point::at(cursor_x, cursor_y + 1), background_colour);
+    screen.draw_line(std::nullopt, Point::at(cursor_x + 12, cursor_y + 1), background_colour);
+}
+
+// The fill runs up to the black grid lines, painting over the letter's
+// strokes; the cell's clue number is black too, so it stays.
+void Game::clear_cell() {
+    screen.plot(Point::at(cursor_x + 1, cursor_y - 2), background_colour);
+    screen.paint(Point::relative(0, 0), background_colour, grid_colour);
+    draw_cursor();
+}
+
+// Draws `glyph_letter` from the current point, which the caller has put on
+// the glyph start point. The colour comes from `letter_colour` when the macro
+// runs. Only "A".."Z" have glyphs: anything else a damaged save file brought
+// into the store draws nothing.
+void Game::draw_letter() {
+    if (glyph_letter.empty()) return;
+    const int index = text::code_of(glyph_letter) - 64;
+    if (index < 1 || index > 26) return;
+    screen.run_macro("c=" + screen.reference_to(letter_colour) + glyphs[size_t(index)]);
+}
+
+void Game::type_letter(const std::string& typed) {
+    if (!is_cell(current_cell)) return;
+    std::string& cell = letters[size_t(current_cell)];
+    if (!cell.empty()) clear_cell();
+    cell = typed;
+    screen.plot(Point::at(cursor_x + 1, cursor_y - 2), background_colour);
+    letter_colour = 1;
+    glyph_letter = typed;
+    draw_letter();  // from the glyph start point just plotted
+}
+
+void Game::erase_letter() {
+    clear_cell();
+    if (is_cell(current_cell)) letters[size_t(current_cell)].clear();
+}
+
 }  // namespace tavik
-namespace tavik { void Game::type_letter(const std::string&) {} }

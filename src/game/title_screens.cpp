@@ -1,7 +1,183 @@
+// The title screen that opens every run and the text-mode closing screen
+// that ends it, and the end of the program itself.
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
 #include "game/game.h"
-// Placeholder bodies until the title and closing screens land.
+#include "screen/text.h"
+
+#if __has_include("game/art.h")
+#include "game/art.h"
+#define TAVIK_HAVE_ART 1
+#endif
+
 namespace tavik {
-std::string Game::show_title_screen() { return keyboard.wait_key(); }
-void Game::show_closing_screen() { end_program(); }
-void Game::end_program() { throw ProgramEnd{exit_status}; }
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The prompt shows for a short phase and hides for one 3.75 times as long,
+// the proportion of the two counting loops it blinked by.
+constexpr auto prompt_shown = 400ms;
+constexpr auto prompt_hidden = 1500ms;
+
+constexpr std::string_view title_line = "VOXTARILE Crossword";
+constexpr std::string_view title_notices[] = {
+    " Solve It On Screen, Clue By Clue",
+    "Published Weekly",
+    "by the Voxtarile Puzzle Workshop",
+    "Free to copy for private play: pass it on to a friend who likes words.",
+};
+static_assert(title_notices[0].size() == 33 && title_notices[1].size() == 16 &&
+              title_notices[2].size() == 32 && title_notices[3].size() == 70);
+constexpr std::string_view press_any_key = "Press Any Key...";
+
+constexpr std::string_view closing_notices[] = {
+    "      The VOXTARILE Crossword     ",
+    "       Published Every Monday     ",
+    "                by                ",
+    "    Voxtarile Puzzle Workshop     ",
+    "   14 Quillmere Lane, Dunhollow   ",
+    "             ZK-4471              ",
+    "             Elbrenia             ",
+    "   e-Mail: puzzles@example.org    ",
+};
+static_assert([] {
+    for (auto line : closing_notices)
+        if (line.size() != 34) return false;
+    return true;
+}());
+constexpr std::string_view comments_line = "            Your Comments Are Welcome              ";
+static_assert(comments_line.size() == 51);
+
+#ifdef TAVIK_HAVE_ART
+// A logo letter is one macro text or several run one after another.
+template <typename Letter>
+void draw_logo_letter(Screen& screen, const Letter& letter) {
+    if constexpr (std::is_convertible_v<const Letter&, std::string_view>) {
+        screen.run_macro(letter);
+    } else {
+        for (const auto& piece : letter) screen.run_macro(piece);
+    }
+}
+#endif
+
+}  // namespace
+
+std::string Game::show_title_screen() {
+    platform.set_close_action(CloseAction::end_program);
+
+    screen.set_viewport(0, 0, 639, 479);
+    // The outer frame, then the inner one from where the outer ended; both white.
+    screen.plot(Point::at(8, 0), 0);
+    screen.run_macro("c15 r623 f8 d443 g8 l623 h8 u443 e8");
+    screen.run_macro("bd12 br8 r608 f4 d427 g4 l608 h4 u427 e4");
+    // The blue band between the frames: the fill starts where the pen ended.
+    screen.plot(Point::at(16, 4), 1);
+    screen.run_macro("br4 c3");
+    screen.paint(Point::relative(0, 0), 1, 15);
+
+    screen.set_viewport(30, 40, 622, 399);
+    screen.clear_screen();
+
+#ifdef TAVIK_HAVE_ART
+    // The emblem: the header's logo letters, larger. The first plot takes
+    // the foreground colour; the letters' own macros set colour 4.
+    screen.plot(Point::at(40, 200));
+    screen.run_macro("s20");
+    draw_logo_letter(screen, logo_letters[0]);
+    screen.run_macro("s12");
+    constexpr int letter_x[] = {170, 254, 338, 404};
+    for (size_t i = 0; i < 4; ++i) {
+        screen.plot(Point::at(letter_x[i], 152), 0);
+        draw_logo_letter(screen, logo_letters[i + 1]);
+    }
+    screen.locate(3, 5);
+    screen.print_text(std::string_view(issue_label), true);
+    screen.locate(3, 60);
+    screen.print_text("   " + std::string(issue_date), true);
+#endif
+
+    screen.draw_line(Point::at(170, 156), Point::at(476, 200), 15, LineKind::box);
+    screen.locate(14, 36);
+    screen.print_text(title_line, true);
+    screen.locate(15, 29);
+    screen.print_text(title_notices[0], true);
+    screen.locate(18, 37);
+    screen.print_text(title_notices[1], true);
+    screen.locate(19, 29);
+    screen.print_text(title_notices[2], true);
+    screen.locate(21, 7);
+    screen.print_text(title_notices[3], true);
+
+    // The keyboard is read once per blink, at its start; a key pressed
+    // meanwhile ends the title only after both phases of that blink.
+    std::string title_key;
+    do {
+        title_key = keyboard.poll_key();
+        screen.locate(27, 50);
+        screen.set_colour(14);
+        screen.print_text(press_any_key);
+        platform.pause(prompt_shown, keyboard, screen);
+        screen.locate(27, 50);
+        screen.set_colour(0);  // black on black: the prompt disappears
+        screen.print_text(press_any_key);
+        platform.pause(prompt_hidden, keyboard, screen);
+    } while (title_key.empty());
+    screen.set_colour(15);
+
+    if (title_key == text::chr(27)) show_closing_screen();
+    return title_key;
+}
+
+void Game::show_closing_screen() {
+    platform.set_close_action(CloseAction::end_program);
+    // Undoes exactly what the start changed; after Esc on the title nothing was.
+    keyboard.restore_lock_keys();
+    screen.set_mode(Mode::text);
+
+    // The patterned background, rows 1 to 24; row 25 stays blank.
+    screen.set_colour(2, 4);
+    for (int row = 1; row <= 24; ++row) {
+        screen.locate(row, 1);
+        screen.print_text(text::repeat(80, 178));
+    }
+
+    // The double-line box, with a red blank column on either side.
+    screen.set_colour(7, 4);
+    const std::string blank = " ";
+    screen.locate(3, 21);
+    screen.print_text(blank + text::chr(201) + text::repeat(38, 205) + text::chr(187) + blank, true);
+    for (int row = 4; row <= 11; ++row) {
+        screen.locate(row, 21);
+        screen.print_text(blank + text::chr(186) + text::repeat(38, 32) + text::chr(186) + blank, true);
+    }
+    screen.locate(12, 21);
+    screen.print_text(blank + text::chr(200) + text::repeat(38, 205) + text::chr(188) + blank, true);
+
+    // Background 9 shows as blue on the text screen.
+    screen.locate(4, 25);
+    screen.set_colour(12, 9);
+    for (int row = 4; row <= 11; ++row) {
+        screen.locate(row, 25);
+        screen.print_text(closing_notices[row - 4], true);
+    }
+    screen.set_colour(15, 9);
+    screen.locate(14, 17);
+    screen.print_text(comments_line, true);
+
+    screen.locate(24, 1);
+    end_program();
+}
+
+// Every file is opened and closed within the one procedure that uses it, so
+// nothing is left open here. The exception unwinds to the entry point.
+void Game::end_program() {
+    platform.finish(screen);
+    throw ProgramEnd{exit_status};
+}
+
 }  // namespace tavik
