@@ -14,7 +14,9 @@ namespace {
 
 constexpr int pixel_count = screen_width * screen_height;
 
-bool valid_colour(int c) { return c >= 0 && c <= 15; }
+bool valid_colour(int c) {
+    return c >= 0 && c <= 15;
+}
 
 // Nearest integer, halves to the even neighbour, independent of the FPU mode.
 double round_half_even(double v) {
@@ -32,7 +34,9 @@ int16_t to_int16(double v) {
     return int16_t(v);
 }
 
-int clamp_int16(long long v) { return int(std::clamp<long long>(v, -32768, 32767)); }
+int clamp_int16(long long v) {
+    return int(std::clamp<long long>(v, -32768, 32767));
+}
 
 }  // namespace
 
@@ -97,7 +101,9 @@ bool Screen::resolve(Point p, const Pen& from, Pen& out) const {
     return true;
 }
 
-Screen::Pen Screen::pen() const { return Pen{state_.px, state_.py, state_.lx, state_.ly}; }
+Screen::Pen Screen::pen() const {
+    return Pen{state_.px, state_.py, state_.lx, state_.ly};
+}
 
 void Screen::commit(const Pen& p) {
     state_.px = p.px;
@@ -268,14 +274,18 @@ void Screen::draw_line(std::optional<Point> from, Point to, std::optional<int> c
     const int x1 = std::min(a.px, b.px), x2 = std::max(a.px, b.px);
     const int y1 = std::min(a.py, b.py), y2 = std::max(a.py, b.py);
     switch (kind) {
-        case LineKind::line: raster_line(a.px, a.py, b.px, b.py, c); break;
+        case LineKind::line:
+            raster_line(a.px, a.py, b.px, b.py, c);
+            break;
         case LineKind::box:
             raster_line(x1, y1, x2, y1, c);
             raster_line(x1, y2, x2, y2, c);
             raster_line(x1, y1, x1, y2, c);
             raster_line(x2, y1, x2, y2, c);
             break;
-        case LineKind::filled_box: fill_rect(x1, y1, x2, y2, c); break;
+        case LineKind::filled_box:
+            fill_rect(x1, y1, x2, y2, c);
+            break;
     }
 }
 

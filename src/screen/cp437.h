@@ -1,0 +1,20 @@
+#pragma once
+// Code page 437 in Unicode: the graphic forms of every code, as the screen
+// shows them (codes 1..31 and 127 are the symbol glyphs, not controls).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavik {
+
+// The code point shown for a code. Code 0 is a blank and maps to a space.
+char32_t cp437_to_unicode(uint8_t code);
+
+// The text as UTF-8, one code point per byte of the text.
+std::string cp437_to_utf8(std::string_view text);
+
+// Appends one code point as UTF-8.
+void append_utf8(std::string& out, char32_t cp);
+
+}  // namespace tavik
