@@ -8,7 +8,7 @@ Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& p
     : screen(screen_), keyboard(keyboard_), errors(errors_), platform(platform_), files(files_) {
     keyboard.attach_screen(screen);
     // Before the trap is installed a failure shows its message on the bottom
-    // row, waits for one key and ends the program (the raise then unwinds).
+    // text row, waits for one key and ends the program (the raise then unwinds).
     errors.set_pre_trap_handler([this](int, std::string_view message) {
         static thread_local bool showing = false;
         if (showing) return;  // the message itself failed to print: just end
@@ -17,8 +17,11 @@ Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& p
             ~Reset() { showing = false; }
         } reset;
         platform.set_close_action(CloseAction::end_program);
-        const int last_row = screen.state().mode == Mode::text ? text_rows : graphics_text_rows;
-        screen.locate(last_row, 1);
+        // The bottom row that text may be placed on, in white so that it shows
+        // whatever colour the drawing had left.
+        const int row = (screen.state().mode == Mode::text ? text_rows : graphics_text_rows) - 1;
+        screen.locate(row, 1);
+        screen.set_colour(15);
         screen.print_text(message);
         keyboard.wait_key();
     });

@@ -1,0 +1,182 @@
+// The replay driver's contract: script tokens, options, output files and
+// the last two lines of its standard output.
+#include "app/replay/replay.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "platform/headless.h"
+
+namespace tavik {
+namespace {
+
+using K = KeyPress::Kind;
+namespace fs = std::filesystem;
+
+TEST(ScriptTokens, EachTokenGivesItsPress) {
+    struct Case {
+        const char* token;
+        K kind;
+        int code;
+        bool shift;
+    } const cases[] = {
+        {"<Up>", K::extended, 72, false},     {"<Down>", K::extended, 80, false},
+        {"<Left>", K::extended, 75, false},   {"<Right>", K::extended, 77, false},
+        {"<Home>", K::extended, 71, false},   {"<End>", K::extended, 79, false},
+        {"<PgUp>", K::extended, 73, false},   {"<PgDn>", K::extended, 81, false},
+        {"<Ins>", K::extended, 82, false},    {"<Del>", K::extended, 83, false},
+        {"<F1>", K::extended, 59, false},     {"<F10>", K::extended, 68, false},
+        {"<F11>", K::extended, 133, false},   {"<F12>", K::extended, 134, false},
+        {"<Esc>", K::control, 27, false},     {"<Enter>", K::control, 13, false},
+        {"<Tab>", K::control, 9, false},      {"<Backspace>", K::control, 8, false},
+        {"<Space>", K::character, 32, false}, {"<lt>", K::character, '<', false},
+        {"<KP0>", K::keypad, '0', false},     {"<KP9>", K::keypad, '9', false},
+        {"<KP.>", K::keypad, '.', false},     {"<CapsLock>", K::caps_lock, 0, false},
+        {"<NumLock>", K::num_lock, 0, false}, {"a", K::letter, 'a', false},
+        {"A", K::letter, 'a', true},          {"\\", K::character, '\\', false},
+        {"/", K::character, '/', false},      {">", K::character, '>', false},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        ASSERT_TRUE(parse_script(c.token, steps, error)) << c.token << ": " << error;
+        ASSERT_EQ(steps.size(), 1u) << c.token;
+        EXPECT_EQ(steps[0].kind, ScriptStep::Kind::press) << c.token;
+        EXPECT_EQ(steps[0].key.kind, c.kind) << c.token;
+        EXPECT_EQ(steps[0].key.code, c.code) << c.token;
+        EXPECT_EQ(steps[0].key.shift, c.shift) << c.token;
+    }
+}
+
+TEST(ScriptTokens, TypedTokensShotsAndWhiteSpace) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(parse_script("  Hi!\t<shot:a-B_9>\n 7 ", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].key.code, 'h');
+    EXPECT_TRUE(steps[0].key.shift);
+    EXPECT_EQ(steps[1].key.code, 'i');
+    EXPECT_FALSE(steps[1].key.shift);
+    EXPECT_EQ(steps[2].key.kind, K::character);
+    EXPECT_EQ(steps[2].key.code, '!');
+    EXPECT_EQ(steps[3].kind, ScriptStep::Kind::shot);
+    EXPECT_EQ(steps[3].shot_name, "a-B_9");
+    EXPECT_EQ(steps[4].key.code, '7');
+}
+
+TEST(ScriptTokens, MalformedTokensAreRefusedWholly) {
+    for (const char* script : {"<Up", "<Foo>", "<F13>", "<F0>", "<KP10>", "<shot:>", "<shot:a.b>",
+                               "<shot:a/b>", "<", "a<b", "<Up><Down>", "caf\xc3\xa9"}) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_FALSE(parse_script(std::string("x ") + script, steps, error)) << script;
+        EXPECT_FALSE(error.empty()) << script;
+        EXPECT_TRUE(steps.empty()) << script;
+    }
+}
+
+struct Driver : ::testing::Test {
+    testing::ScopedTempDir dir;
+    std::ostringstream out, err;
+    int run(std::vector<std::string> args) { return replay::main(args, out, err); }
+    std::vector<std::string> out_lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(Driver, ArgumentErrorsExitTwoWithOneLineAndRunNothing) {
+    std::ofstream("a-file") << "x";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus", "<Esc>"},     {"--num-lock", "maybe", "<Esc>"},    {"--caps-lock"}, {"--out"},
+        {"<Esc>", "<NoSuchKey>"}, {"--out", "a-file/inside", "<Esc>"},
+    };
+    for (const auto& args : cases) {
+        out.str("");
+        err.str("");
+        EXPECT_EQ(run(args), 2) << args[0];
+        EXPECT_EQ(out.str(), "") << args[0];
+        const std::string message = err.str();
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
+    EXPECT_FALSE(fs::exists("final.png"));
+    EXPECT_FALSE(fs::exists("a-file/inside"));
+}
+
+TEST_F(Driver, EscOnTheTitleEndsByTheProgramWithTheStartLocks) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* locks;
+    } const cases[] = {
+        {{"<Esc>"}, "locks: num=on caps=off"},
+        {{"--num-lock", "off", "--caps-lock", "on", "<Esc>"}, "locks: num=off caps=on"},
+        {{"--num-lock=off", "--", "<Esc>"}, "locks: num=off caps=off"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        ASSERT_EQ(run(c.args), 0) << err.str();
+        const auto lines = out_lines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], c.locks);
+        EXPECT_EQ(lines.back(), "ended: program");
+    }
+}
+
+TEST_F(Driver, ScriptRunningOutAndTheShotsWritten) {
+    // Options may come between script words; "--" ends them.
+    ASSERT_EQ(run({"--out", "shots/deep", "x", "<shot:play>", "--", "--caps-lock"}), 0)
+        << err.str();
+    const auto lines = out_lines();
+    ASSERT_GE(lines.size(), 2u);
+    // "--caps-lock" after "--" was typed as keys; play is still on.
+    EXPECT_EQ(lines[lines.size() - 2], "locks: num=off caps=on");
+    EXPECT_EQ(lines.back(), "ended: script");
+    EXPECT_TRUE(fs::exists("shots/deep/play.png"));
+    EXPECT_TRUE(fs::exists("shots/deep/final.png"));
+    EXPECT_FALSE(fs::exists("shots/deep/play.txt"));  // graphics mode: no text rows
+    EXPECT_FALSE(fs::exists("tavik9.sav"));
+}
+
+TEST_F(Driver, TextScreenIsAlsoWrittenAsTwentyFiveRowsOfUtf8) {
+    ASSERT_EQ(run({"--out", "o", "x", "<Esc>", "n"}), 0) << err.str();
+    EXPECT_EQ(out_lines().back(), "ended: program");
+    EXPECT_EQ(out_lines()[out_lines().size() - 2], "locks: num=on caps=off");
+    std::ifstream in("o/final.txt", std::ios::binary);
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 25u);
+    for (const std::string& row : rows) {
+        // 80 code points: count the bytes that start one.
+        EXPECT_EQ(
+            std::count_if(row.begin(), row.end(),
+                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+            80);
+    }
+    // The patterned background (code 178, U+2593) on row 1; row 25 blank.
+    EXPECT_EQ(rows[0].substr(0, 3), "\xe2\x96\x93");
+    EXPECT_EQ(rows[24], std::string(80, ' '));
+}
+
+TEST(DriverExecutable, RunsAndRefusesLikeTheLibrary) {
+    testing::ScopedTempDir dir;
+    const std::string exe = TAVIK_REPLAY_EXE;
+    EXPECT_EQ(WEXITSTATUS(std::system((exe + " --nope >out.txt 2>err.txt").c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system((exe + " '<Esc>' >out.txt 2>err.txt").c_str())), 0);
+    std::ifstream in("out.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("locks: num=on caps=off\nended: program\n"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists("final.png"));
+}
+
+}  // namespace
+}  // namespace tavik
