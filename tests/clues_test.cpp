@@ -1,0 +1,202 @@
+// Numbering, words and the two clue panels. The tables are checked against a
+// numbering derived here from the picture of the black squares; the panels
+// are read back off the screen glyph by glyph.
+#include "puzzle/clues.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grid_pattern.h"
+#include "harness.h"
+#include "puzzle/content.h"
+#include "puzzle/grid.h"
+#include "screen_reading.h"
+
+namespace tavik {
+namespace {
+
+using testing::is_white;
+
+struct DerivedWord {
+    int number;
+    std::vector<int> cells;
+};
+
+// The numbering as a solver does it: in reading order, a white square gets
+// the next number when it starts a word of two or more squares either way.
+struct DerivedNumbering {
+    std::vector<int> numbered_cells{0};
+    std::vector<DerivedWord> across, down;
+
+    DerivedNumbering() {
+        int cell_of[15][15] = {};
+        int n = 0;
+        for (int r = 1; r <= 13; ++r)
+            for (int c = 1; c <= 13; ++c)
+                if (is_white(r, c)) cell_of[r][c] = ++n;
+        int number = 0;
+        for (int r = 1; r <= 13; ++r) {
+            for (int c = 1; c <= 13; ++c) {
+                if (!is_white(r, c)) continue;
+                const bool starts_across = !is_white(r, c - 1) && is_white(r, c + 1);
+                const bool starts_down = !is_white(r - 1, c) && is_white(r + 1, c);
+                if (!starts_across && !starts_down) continue;
+                numbered_cells.push_back(cell_of[r][c]);
+                ++number;
+                if (starts_across) {
+                    DerivedWord w{number, {}};
+                    for (int k = c; is_white(r, k); ++k) w.cells.push_back(cell_of[r][k]);
+                    across.push_back(w);
+                }
+                if (starts_down) {
+                    DerivedWord w{number, {}};
+                    for (int k = r; is_white(k, c); ++k) w.cells.push_back(cell_of[k][c]);
+                    down.push_back(w);
+                }
+            }
+        }
+    }
+};
+
+void expect_words(const std::vector<DerivedWord>& derived,
+                  const std::array<puzzle::Word, 30>& words,
+                  const std::array<int16_t, 126>& index_by_cell, const char* direction) {
+    ASSERT_EQ(derived.size(), 29u) << direction;
+    std::vector<int> expected_index(126, 0);
+    for (size_t i = 0; i < derived.size(); ++i) {
+        const puzzle::Word& word = words[i + 1];
+        EXPECT_EQ(word.number, derived[i].number) << direction << " " << i + 1;
+        ASSERT_EQ(word.length, int(derived[i].cells.size())) << direction << " " << i + 1;
+        for (int k = 0; k < word.length; ++k) {
+            EXPECT_EQ(word.cells[k], derived[i].cells[size_t(k)]) << direction << " " << i + 1;
+            expected_index[size_t(derived[i].cells[size_t(k)])] = int(i + 1);
+        }
+    }
+    for (int cell = 1; cell <= 125; ++cell)
+        EXPECT_EQ(index_by_cell[cell], expected_index[size_t(cell)]) << direction << " " << cell;
+}
+
+TEST(Numbering, TablesMatchTheNumberingDerivedFromTheBlackSquares) {
+    const DerivedNumbering derived;
+    ASSERT_EQ(derived.numbered_cells.size(), 51u);
+    for (int number = 1; number <= 50; ++number)
+        EXPECT_EQ(puzzle::numbered_cells[number], derived.numbered_cells[size_t(number)]) << number;
+    expect_words(derived.across, puzzle::across_words, puzzle::across_index_by_cell, "across");
+    expect_words(derived.down, puzzle::down_words, puzzle::down_index_by_cell, "down");
+    // The cells without a word in one direction.
+    for (int cell = 1; cell <= 125; ++cell) {
+        EXPECT_EQ(puzzle::across_index_by_cell[cell] == 0, cell == 45 || cell == 81) << cell;
+        EXPECT_EQ(puzzle::down_index_by_cell[cell] == 0, cell == 61 || cell == 65) << cell;
+    }
+}
+
+class CluePanels : public ::testing::Test {
+  protected:
+    CluePanels() {
+        game.fill_clues();
+        game.follow_clues = 1;
+    }
+
+    // Puts the cursor's data on `cell` the way the key loop does.
+    void place(int cell) {
+        game.current_cell = int16_t(cell);
+        game.place_cursor();
+    }
+    // Number field (columns 4..5) and text field (columns 8..39) of a clue line.
+    std::string shown(int row, int colour) const {
+        return testing::read_text(h.screen, row, 4, 2, colour) + "|" +
+               testing::read_text(h.screen, row, 8, 32, colour);
+    }
+    static std::string line(int number, const std::string& text) {
+        std::string field = number < 10 ? " " + std::to_string(number) : std::to_string(number);
+        return field + "|" + text + std::string(32 - text.size(), ' ');
+    }
+    static std::string blank() { return "  |" + std::string(32, ' '); }
+
+    testing::GameHarness h;
+    Game& game = h.game;
+};
+
+TEST_F(CluePanels, FillCluesCopiesThePuzzleTextsFromIndexOne) {
+    for (size_t i = 0; i < 29; ++i) {
+        EXPECT_EQ(game.across_clues[i + 1], puzzle::across_clue_texts[i]) << i + 1;
+        EXPECT_EQ(game.down_clues[i + 1], puzzle::down_clue_texts[i]) << i + 1;
+    }
+    EXPECT_EQ(game.across_clues[0], "");
+    EXPECT_EQ(game.down_clues[0], "");
+}
+
+TEST_F(CluePanels, EachCellShowsItsCluesAndBlanksTheDirectionItLacks) {
+    // Texts of distinct lengths, so that each shorter clue must wipe a longer one.
+    for (int i = 1; i <= 29; ++i) {
+        game.across_clues[size_t(i)] = "A" + std::string(size_t(i), '.');
+        game.down_clues[size_t(i)] = "D" + std::string(size_t(i), '-');
+    }
+    struct Case {
+        int cell;
+        int across_index, across_number;  // 0: the panel stays blank
+        int down_index, down_number;
+    };
+    const Case cases[] = {
+        {122, 29, 50, 26, 40},  // 50 fills both number columns
+        {45, 0, 0, 13, 17},     // column 7 of row 5: no across word
+        {61, 15, 26, 0, 0},     // column 5 of row 7: no down word
+        {11, 3, 9, 2, 2},       // single digits carry a leading space
+        {1, 1, 1, 1, 1},       {125, 29, 50, 21, 32}, {81, 0, 0, 13, 17}, {65, 15, 26, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cell " + std::to_string(c.cell));
+        place(c.cell);
+        EXPECT_EQ(game.across_index, c.across_index);
+        EXPECT_EQ(game.down_index, c.down_index);
+        EXPECT_EQ(shown(24, 14),
+                  c.across_index ? line(c.across_number, game.across_clues[size_t(c.across_index)])
+                                 : blank());
+        EXPECT_EQ(shown(28, 15), c.down_index
+                                     ? line(c.down_number, game.down_clues[size_t(c.down_index)])
+                                     : blank());
+    }
+}
+
+TEST_F(CluePanels, ANumberIsKeptButNotShownWhileTheCellHasNoClue) {
+    place(44);
+    EXPECT_EQ(game.across_number, 19);
+    place(45);
+    EXPECT_EQ(game.across_index, 0);
+    EXPECT_EQ(game.across_number, 19);  // across_number_of wrote nothing for index 0
+    EXPECT_EQ(shown(24, 14), blank());
+    place(46);
+    EXPECT_EQ(game.across_number, 20);
+}
+
+TEST_F(CluePanels, LookupsOffTheirTablesWriteNothing) {
+    game.across_index = 7;
+    game.down_index = 9;
+    game.across_number = 11;
+    game.down_number = 12;
+    for (int bad : {0, 126, -1}) {
+        game.current_cell = int16_t(bad);
+        game.across_index_of();
+        game.down_index_of();
+        EXPECT_EQ(game.across_index, 7) << bad;
+        EXPECT_EQ(game.down_index, 9) << bad;
+    }
+    for (int bad : {0, 30, -1}) {
+        game.across_index = int16_t(bad);
+        game.down_index = int16_t(bad);
+        game.across_number_of();
+        game.down_number_of();
+        EXPECT_EQ(game.across_number, 11) << bad;
+        EXPECT_EQ(game.down_number, 12) << bad;
+    }
+    // An index beyond the table (no lookup makes one) shows a blank panel.
+    game.across_index = 30;
+    game.show_across_clue();
+    EXPECT_EQ(shown(24, 14), blank());
+}
+
+}  // namespace
+}  // namespace tavik
