@@ -50,7 +50,8 @@ constexpr bool is_cell(int cell) {
     return cell >= 1 && cell <= cell_count;
 }
 
-// Grid lines, k = 0..13: k = 0 and k = 13 are the outer frame, doubled inwards.
+// Grid lines, k = 0..13. The frame is two lines thick: (11,15)-(324,328)
+// and inside it (12,16)-(323,327), so line 13 is the inner frame's edge.
 constexpr int grid_line_x(int k) {
     return 11 + 24 * k;
 }
