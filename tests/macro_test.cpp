@@ -371,6 +371,22 @@ TEST(Macro, LongStepsDrawExactlyTheWholeLineClipped) {
     }
 }
 
+TEST(Macro, StepsAtEveryAngleMatchTheLineRule) {
+    // Odd angles give lines of every slope; each must be the line draw_line draws.
+    for (int angle = -355; angle <= 360; angle += 7) {
+        for (const char* step : {"r37", "u200", "s255 d9"}) {
+            Rig rig(300, 250);
+            Rig reference;
+            rig.screen.set_viewport(0, 59, 639, 479);
+            reference.screen.set_viewport(0, 59, 639, 479);
+            rig.pen_to(300, 250);
+            rig.screen.run_macro("ta" + std::to_string(angle) + step);
+            reference.screen.raster_line(300, 250, rig.pen().first, rig.pen().second, 15);
+            ASSERT_EQ(rig.screen.pixels(), reference.screen.pixels()) << angle << " " << step;
+        }
+    }
+}
+
 TEST(Macro, PenStopsAtTheEdgeOfItsRange) {
     Rig rig(10, 10);
     rig.screen.run_macro("s255 br9999 br9999 bu9999");

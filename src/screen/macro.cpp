@@ -165,8 +165,8 @@ class MacroRunner {
     }
 
     // Draws the line with draw_line's rule and clipping. A line that cannot
-    // touch the clip rectangle is skipped; straight and 45-degree lines are
-    // cut to the rectangle first, which keeps exactly their pixels, so a
+    // touch the clip rectangle is skipped and every other one is cut to the
+    // rectangle first, keeping exactly the pixels of the whole line, so a
     // long step far off the screen costs next to nothing.
     void line(int x0, int y0, int x1, int y1, int colour) {
         const ScreenState& st = screen_.state_;
@@ -197,9 +197,34 @@ class MacroRunner {
             if (t0 > t1) return;
             screen_.raster_line(x0 + t0 * sx, y0 + t0 * sy, x0 + t1 * sx, y0 + t1 * sy, colour);
         } else {
-            // Any other slope only comes from a rotation; the pen's range
-            // bounds its length to 65536 pixels.
-            screen_.raster_line(x0, y0, x1, y1, colour);
+            // Any other slope only comes from a rotation. Walk the major axis
+            // over the part inside the rectangle only, placing the minor
+            // coordinate where the left-to-right Bresenham walk of the whole
+            // line puts it: after i steps it has moved
+            // floor((2 minor i + major - 1) / (2 major)).
+            if (x0 > x1) {
+                std::swap(x0, x1);
+                std::swap(y0, y1);
+            }
+            const int64_t run = x1 - x0, rise = std::abs(y1 - y0);
+            const int sy = y1 > y0 ? 1 : -1;
+            if (run >= rise) {
+                const int64_t first = std::max<int64_t>(0, xmin - x0);
+                const int64_t last = std::min<int64_t>(run, xmax - x0);
+                for (int64_t i = first; i <= last; ++i) {
+                    const int64_t minor = (2 * rise * i + run - 1) / (2 * run);
+                    screen_.put_pixel(int(x0 + i), int(y0 + sy * minor), colour);
+                }
+            } else {
+                int64_t first = sy > 0 ? ymin - y0 : y0 - ymax;
+                int64_t last = sy > 0 ? ymax - y0 : y0 - ymin;
+                first = std::max<int64_t>(first, 0);
+                last = std::min<int64_t>(last, rise);
+                for (int64_t i = first; i <= last; ++i) {
+                    const int64_t minor = (2 * run * i + rise - 1) / (2 * rise);
+                    screen_.put_pixel(int(x0 + minor), int(y0 + sy * i), colour);
+                }
+            }
         }
     }
 
