@@ -1,0 +1,155 @@
+// Cell editing on the real board: the underline cursor, typing over a
+// letter, erasing, and keys that must change nothing.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "board_pixels.h"
+#include "harness.h"
+#include "screen/text.h"
+
+namespace tavik::testing {
+namespace {
+
+using Pixels = std::array<uint8_t, screen_width * screen_height>;
+
+int differing_pixels(const Pixels& a, const Pixels& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// A game whose board is drawn and whose key loop is about to start, with no
+// save file: the cursor stands on cell 1, which carries clue number 1.
+struct Board {
+    ScopedTempDir dir;
+    GameHarness h;
+    Board() {
+        h.keys("x");  // leaves the title screen
+        h.keyboard.set_initial_locks(true, false);
+        h.game.start_up();
+    }
+    Game& game() { return h.game; }
+    const Pixels& pixels() const { return h.screen.pixels(); }
+};
+
+TEST(Editing, OverTypingLeavesOnlyTheNewLetterAndKeepsLinesAndLabel) {
+    Board fresh, over, direct;
+    over.game().type_letter("O");
+    const Pixels with_o = over.pixels();
+    over.game().type_letter("Q");
+    direct.game().type_letter("Q");
+
+    EXPECT_EQ(over.game().letters[1], "Q");
+    EXPECT_NE(differing_pixels(with_o, over.pixels()), 0) << "O and Q look the same";
+    // Nothing of the O is left: the cell looks as if Q had been typed at once.
+    EXPECT_EQ(differing_pixels(over.pixels(), direct.pixels()), 0);
+
+    // Only the inside of cell 1 changed, the letter is there, and every black
+    // pixel inside it (the clue number) and around it (the grid lines) stayed.
+    const PixelBox inside = cell_interior(1), outline = cell_outline(1);
+    int black_before = 0;
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 0; x < screen_width; ++x) {
+            const bool in_cell = x >= inside.x1 && x <= inside.x2 && y >= inside.y1 && y <= inside.y2;
+            const uint8_t before = fresh.h.screen.pixel(x, y), after = over.h.screen.pixel(x, y);
+            if (!in_cell) {
+                ASSERT_EQ(before, after) << x << "," << y;
+            }
+            if (in_cell && before == 0) {
+                ++black_before;
+                EXPECT_EQ(after, 0) << "label pixel lost at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(black_before, 0) << "cell 1 shows no clue number";
+    EXPECT_GT(count_colour(fresh.h.screen, inside, 7), 0) << "no board drawn";
+    EXPECT_GT(count_colour(over.h.screen, inside, 1), 0);
+    for (int y = outline.y1; y <= outline.y2; ++y) {
+        EXPECT_EQ(over.h.screen.pixel(outline.x1, y), 0) << y;
+        EXPECT_EQ(over.h.screen.pixel(outline.x2, y), 0) << y;
+    }
+    for (int x = outline.x1; x <= outline.x2; ++x) {
+        EXPECT_EQ(over.h.screen.pixel(x, outline.y1), 0) << x;
+        EXPECT_EQ(over.h.screen.pixel(x, outline.y2), 0) << x;
+    }
+}
+
+TEST(Editing, SpaceRepaintsTheCellAndTheCursor) {
+    Board fresh, board;
+    Game& game = board.game();
+    ASSERT_TRUE(cursor_shown(board.h.screen, game.cursor_x, game.cursor_y));
+
+    // On an empty cell whose cursor has gone, Space brings the cursor back.
+    game.erase_cursor();
+    EXPECT_FALSE(cursor_shown(board.h.screen, game.cursor_x, game.cursor_y));
+    game.erase_letter();
+    EXPECT_TRUE(cursor_shown(board.h.screen, game.cursor_x, game.cursor_y));
+    EXPECT_EQ(game.letters[1], "");
+    EXPECT_EQ(differing_pixels(fresh.pixels(), board.pixels()), 0);
+
+    // On a letter it leaves the cell as it was before the letter.
+    game.type_letter("W");
+    game.erase_letter();
+    EXPECT_EQ(game.letters[1], "");
+    EXPECT_EQ(differing_pixels(fresh.pixels(), board.pixels()), 0);
+    EXPECT_EQ(game.current_cell, 1);
+}
+
+// Whole runs through the key loop: what the keys leave in the store and on
+// the screen. Caps Lock is on during play, so the token "A" (Shift with the
+// letter key) delivers a lower-case "a".
+TEST(Editing, KeysThroughTheKeyLoop) {
+    const auto board_after = [](const std::string& script) {
+        auto dir = std::make_unique<ScopedTempDir>();
+        auto h = std::make_unique<GameHarness>();
+        h->keys("x " + script);
+        EXPECT_EQ(h->run(), GameHarness::Ended::script);
+        return std::make_pair(std::move(dir), std::move(h));
+    };
+
+    auto [d1, lower] = board_after("A");
+    auto [d2, upper] = board_after("a");
+    EXPECT_EQ(lower->game.letters[1], "A");
+    EXPECT_EQ(differing_pixels(lower->screen.pixels(), upper->screen.pixels()), 0);
+
+    // Letters never move the cursor: each one replaces the last.
+    auto [d3, typed] = board_after("a b c");
+    EXPECT_EQ(typed->game.current_cell, 1);
+    EXPECT_EQ(typed->game.letters[1], "C");
+    for (int i = 2; i <= 125; ++i) EXPECT_EQ(typed->game.letters[size_t(i)], "") << i;
+    auto [d4, only_c] = board_after("c");
+    EXPECT_EQ(differing_pixels(typed->screen.pixels(), only_c->screen.pixels()), 0);
+
+    // Keys that are neither letters nor the keys the loop knows change nothing.
+    auto [d5, fresh] = board_after("");
+    auto [d6, ignored] = board_after("1 - = <Enter> <Tab> <Backspace> <F1> <Home> <PgDn> <KP5> [ @");
+    EXPECT_EQ(differing_pixels(fresh->screen.pixels(), ignored->screen.pixels()), 0);
+    for (int i = 1; i <= 125; ++i) EXPECT_EQ(ignored->game.letters[size_t(i)], "") << i;
+}
+
+// Only a damaged save file can put other bytes into the store; they must
+// draw nothing and index nothing outside the glyph table.
+TEST(Editing, NoGlyphOutsideTheLetters) {
+    Board fresh, board;
+    Game& game = board.game();
+    for (int code : {0, 1, 64, 91, 96, 97, 122, 128, 200, 255}) {
+        game.letter_colour = 1;
+        game.glyph_letter = text::chr(code);
+        board.h.screen.plot(Point::at(game.cursor_x + 1, game.cursor_y - 2), 7);
+        game.draw_letter();
+        EXPECT_EQ(differing_pixels(fresh.pixels(), board.pixels()), 0) << code;
+    }
+    // A cell index outside the board writes nothing into the store.
+    for (int16_t cell : {int16_t(0), int16_t(126), int16_t(-1)}) {
+        game.current_cell = cell;
+        game.type_letter("E");
+        game.erase_letter();
+    }
+    for (int i = 0; i <= 125; ++i) EXPECT_EQ(game.letters[size_t(i)], "") << i;
+}
+
+}  // namespace
+}  // namespace tavik::testing

@@ -1,0 +1,406 @@
+// Saved progress: the file's bytes, the atomic save under failures at every
+// step, the bounded reader on damaged files, and continue and renew.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board_pixels.h"
+#include "fault_file_system.h"
+#include "harness.h"
+#include "screen_reading.h"
+
+namespace tavik::testing {
+namespace {
+
+using Step = FaultFileSystem::Step;
+const std::string ff = "\xFF";
+
+std::optional<std::string> read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> directory_entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string repeat(size_t n, const std::string& piece) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += piece;
+    return out;
+}
+
+// A save line with the given letters at the given cells, 0xFF elsewhere.
+std::string save_line(std::initializer_list<std::pair<int, char>> cells) {
+    std::string line = repeat(125, ff);
+    for (auto [cell, letter] : cells) line[size_t(cell - 1)] = letter;
+    return line;
+}
+
+const std::string old_save = save_line({{3, 'M'}, {4, 'O'}}) + "\r\n 3 \r\n";
+
+// ---- writing ------------------------------------------------------------
+
+// A game holding letters, ready to save; the trap is installed as in play.
+struct Saver {
+    explicit Saver(FileSystem& files = posix_file_system()) : h(files) {
+        h.game.errors.install();
+        h.game.letters[1] = "A";
+        h.game.letters[125] = "B";
+        h.game.current_cell = 57;
+    }
+    GameHarness h;
+};
+
+TEST(SaveFile, LettersInTheFirstAndLastCellsOnly) {
+    ScopedTempDir dir;
+    Saver saver;
+    saver.h.game.write_save_file();
+    EXPECT_EQ(read_file("tavik9.sav"), "A" + repeat(123, ff) + "B" + "\r\n" + " 57 \r\n");
+    EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
+    EXPECT_EQ(saver.h.game.exit_status, 0);
+    EXPECT_EQ(saver.h.game.save_failure, "");
+}
+
+TEST(SaveFile, SecondLineIsTheCellInStandardForm) {
+    const std::pair<int16_t, std::string> cases[] = {
+        {1, " 1 \r\n"}, {7, " 7 \r\n"}, {57, " 57 \r\n"}, {125, " 125 \r\n"}};
+    for (const auto& [cell, line] : cases) {
+        ScopedTempDir dir;
+        Saver saver;
+        saver.h.game.current_cell = cell;
+        saver.h.game.write_save_file();
+        const std::string bytes = read_file("tavik9.sav").value_or("");
+        ASSERT_EQ(bytes.size(), 127 + line.size()) << cell;
+        EXPECT_EQ(bytes.substr(127), line) << cell;
+    }
+}
+
+TEST(SaveFile, ReplacesALongerFileWhole) {
+    ScopedTempDir dir;
+    write_file("tavik9.sav", std::string(5000, 'Z'));
+    Saver saver;
+    saver.h.game.write_save_file();
+    EXPECT_EQ(read_file("tavik9.sav").value_or("").size(), 133u);
+}
+
+TEST(SaveFile, AStaleTemporaryNameIsPassedOver) {
+    ScopedTempDir dir;
+    const std::string stale = "tavik9.sav.tmp-" + std::to_string(getpid()) + "-0";
+    write_file(stale, "someone else's");
+    Saver saver;
+    saver.h.game.write_save_file();
+    EXPECT_EQ(saver.h.game.exit_status, 0);
+    EXPECT_EQ(read_file("tavik9.sav").value_or("").size(), 133u);
+    EXPECT_EQ(read_file(stale), "someone else's");
+}
+
+struct SaveFault {
+    Step step;
+    int nth;
+    int error;
+    int code;  // what the trap records
+    const char* step_name;
+};
+
+class SaveFaults : public ::testing::TestWithParam<SaveFault> {};
+
+// Whatever step fails, the previous save stays byte for byte, nothing else
+// is left in the directory, and the failure reaches the exit status.
+TEST_P(SaveFaults, KeepTheOldFileAndLeaveNoTemporary) {
+    const SaveFault fault = GetParam();
+    for (bool old_file : {true, false}) {
+        ScopedTempDir dir;
+        if (old_file) write_file("tavik9.sav", old_save);
+        FaultFileSystem files;
+        files.fail(fault.step, fault.error, fault.nth);
+        Saver saver(files);
+        saver.h.game.write_save_file();
+
+        ASSERT_EQ(files.calls(fault.step), fault.nth) << "the failing step was never reached";
+        if (old_file) {
+            EXPECT_EQ(read_file("tavik9.sav"), old_save);
+            EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
+        } else {
+            EXPECT_EQ(directory_entries(), std::vector<std::string>{});
+        }
+        EXPECT_EQ(saver.h.game.exit_status, 1);
+        EXPECT_NE(saver.h.game.save_failure.find(fault.step_name), std::string::npos)
+            << saver.h.game.save_failure;
+        EXPECT_EQ(saver.h.game.errors.last_error(), float(fault.code));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, SaveFaults,
+                         ::testing::Values(SaveFault{Step::create, 1, EACCES, 75, "create"},
+                                           SaveFault{Step::create, 1, ENOSPC, 61, "create"},
+                                           SaveFault{Step::write, 1, ENOSPC, 61, "write"},
+                                           SaveFault{Step::write, 2, EIO, 57, "write"},
+                                           SaveFault{Step::flush, 1, EIO, 57, "flush"},
+                                           SaveFault{Step::close, 1, EIO, 57, "close"},
+                                           SaveFault{Step::rename, 1, EROFS, 75, "rename"}));
+
+// The whole Esc path: "Y" with a save that fails still reaches the closing
+// screen, and the program ends with status 1.
+TEST(SavePrompt, AFailedSaveStillClosesAndEndsWithStatusOne) {
+    ScopedTempDir dir;
+    write_file("tavik9.sav", old_save);
+    FaultFileSystem files;
+    files.fail(Step::write, ENOSPC);
+    GameHarness h(files);
+    h.keys("x c q <Esc> y");
+    EXPECT_EQ(h.run(), GameHarness::Ended::program);
+    EXPECT_EQ(h.exit_status, 1);
+    EXPECT_EQ(h.shot_modes.at("final"), Mode::text);
+    EXPECT_EQ(read_file("tavik9.sav"), old_save);
+}
+
+TEST(SavePrompt, OtherKeysWaitThenYSavesAndNLeavesTheFile) {
+    {
+        ScopedTempDir dir;
+        write_file("tavik9.sav", old_save);
+        GameHarness h;
+        // Continue on cell 3, type over its letter, and decline to save.
+        h.keys("x c q <Esc> <shot:prompt> z 1 <Enter> n");
+        EXPECT_EQ(h.run(), GameHarness::Ended::program);
+        EXPECT_EQ(h.exit_status, 0);
+        EXPECT_EQ(read_file("tavik9.sav"), old_save);
+        EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
+        // The prompt: yellow on black at column 54.
+        const auto& shot = h.shots.at("prompt");
+        const auto at = [&](int x, int y) { return shot[size_t(y) * screen_width + size_t(x)]; };
+        EXPECT_EQ(read_text(at, 12, 54, 9, 14), " Want To ");
+        EXPECT_EQ(read_text(at, 13, 54, 9, 14), "  Save?  ");
+        EXPECT_EQ(read_text(at, 15, 54, 9, 14), "   Y/N   ");
+    }
+    {
+        ScopedTempDir dir;
+        write_file("tavik9.sav", old_save);
+        GameHarness h;
+        h.keys("x c q <Right> k <Esc> z Y");
+        EXPECT_EQ(h.run(), GameHarness::Ended::program);
+        EXPECT_EQ(h.exit_status, 0);
+        EXPECT_EQ(read_file("tavik9.sav"), save_line({{3, 'Q'}, {4, 'K'}}) + "\r\n 4 \r\n");
+        EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
+    }
+}
+
+// ---- reading ------------------------------------------------------------
+
+struct Restored {
+    bool prompted;   // the continue-or-renew prompt took the "c"
+    int16_t cell;    // where play starts after "c"
+    std::string first_cells;  // letters 1..3 joined, "" shown as "."
+};
+
+// Starts a game on `bytes` as the save file (none when nullopt) and answers
+// "c" if asked.
+struct ReadCase {
+    const char* name;
+    std::optional<std::string> bytes;
+    Restored expected;
+};
+
+Restored restore(const std::optional<std::string>& bytes, GameHarness& h) {
+    if (bytes) write_file("tavik9.sav", *bytes);
+    h.keys("x c");
+    h.keyboard.set_initial_locks(true, false);
+    h.game.start_up();
+    Restored got{h.platform.remaining() == 0, h.game.current_cell, ""};
+    for (int i = 1; i <= 3; ++i) got.first_cells += h.game.letters[size_t(i)].empty() ? "." : h.game.letters[size_t(i)];
+    return got;
+}
+
+const ReadCase read_cases[] = {
+    {"missing", std::nullopt, {false, 1, "..."}},
+    {"empty", "", {false, 1, "..."}},
+    {"all empty cells", repeat(125, ff) + "\r\n 57 \r\n", {false, 1, "..."}},
+    {"letters", save_line({{1, 'A'}, {3, 'C'}}) + "\r\n 57 \r\n", {true, 57, "A.C"}},
+    {"line ends by LF alone", save_line({{2, 'B'}}) + "\n 9 \n", {true, 9, ".B."}},
+    {"no line end", save_line({{1, 'A'}}), {true, 1, "A.."}},
+    {"no second line", save_line({{1, 'A'}}) + "\r\n", {true, 1, "A.."}},
+    {"cell 0", save_line({{1, 'A'}}) + "\r\n 0 \r\n", {true, 1, "A.."}},
+    {"cell 126", save_line({{1, 'A'}}) + "\r\n 126 \r\n", {true, 1, "A.."}},
+    {"negative cell", save_line({{1, 'A'}}) + "\r\n-5 \r\n", {true, 1, "A.."}},
+    {"cell beyond 16 bits", save_line({{1, 'A'}}) + "\r\n 99999 \r\n", {true, 1, "A.."}},
+    {"not a number", save_line({{1, 'A'}}) + "\r\n abc \r\n", {true, 1, "A.."}},
+    {"number with junk", save_line({{1, 'A'}}) + "\r\n 12x \r\n", {true, 1, "A.."}},
+    // A short line restores its missing cells empty and still counts as progress.
+    {"short line", std::string("AB\r\n 3 \r\n"), {true, 3, "AB."}},
+    {"empty first line", std::string("\r\n 3 \r\n"), {true, 3, "..."}},
+    // Only the first 125 characters of a long line count.
+    {"long line", std::string(200, 'C') + "\r\n 5 \r\n", {true, 5, "CCC"}},
+    // A first line with no end within the bound: its number is never reached.
+    {"huge line", std::string(100000, 'D') + "\r\n 5 \r\n", {true, 1, "DDD"}},
+    // Bytes other than letters and 0xFF stay in the store as they are.
+    {"foreign bytes", "a" + std::string(1, '\0') + "?" + repeat(122, ff) + "\r\n 2 \r\n", {true, 2, std::string("a\0?", 3)}},
+};
+
+class ReadFile : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadFile, RestoresWhatTheFileHolds) {
+    const ReadCase& c = GetParam();
+    ScopedTempDir dir;
+    GameHarness h;
+    const Restored got = restore(c.bytes, h);
+    EXPECT_EQ(got.prompted, c.expected.prompted);
+    EXPECT_EQ(got.cell, c.expected.cell);
+    EXPECT_EQ(got.first_cells, c.expected.first_cells);
+    EXPECT_EQ(h.game.has_progress, c.expected.prompted ? 1 : 0);
+    for (int i = 1; i <= 125; ++i) EXPECT_LE(h.game.letters[size_t(i)].size(), 1u) << i;
+    EXPECT_TRUE(cursor_shown(h.screen, h.game.cursor_x, h.game.cursor_y));
+    // The file is read, never changed.
+    if (c.bytes) {
+        EXPECT_EQ(read_file("tavik9.sav"), *c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFile, ::testing::ValuesIn(read_cases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST(ReadFileFailures, RecordTheirCodesAndRestoreNothing) {
+    {
+        ScopedTempDir dir;
+        GameHarness h;
+        EXPECT_FALSE(restore(std::nullopt, h).prompted);
+        EXPECT_EQ(h.errors.last_error(), 53.0f);
+    }
+    {
+        ScopedTempDir dir;
+        GameHarness h;
+        EXPECT_FALSE(restore("", h).prompted);
+        EXPECT_EQ(h.errors.last_error(), 62.0f);
+    }
+    // A directory in the file's place opens but cannot be read.
+    {
+        ScopedTempDir dir;
+        std::filesystem::create_directory("tavik9.sav");
+        GameHarness h;
+        EXPECT_FALSE(restore(std::nullopt, h).prompted);
+        EXPECT_EQ(h.errors.last_error(), 75.0f);
+    }
+    const std::pair<Step, int> faults[] = {
+        {Step::open_read, EACCES}, {Step::open_read, ENOTDIR}, {Step::open_read, ENAMETOOLONG},
+        {Step::read, EIO}};
+    for (auto [step, error] : faults) {
+        ScopedTempDir dir;
+        FaultFileSystem files;
+        files.fail(step, error);
+        GameHarness h(files);
+        const Restored got = restore(save_line({{1, 'A'}}) + "\r\n 9 \r\n", h);
+        EXPECT_FALSE(got.prompted) << error;
+        EXPECT_EQ(got.cell, 1) << error;
+        EXPECT_EQ(got.first_cells, "...") << error;
+        EXPECT_NE(h.errors.last_error(), 0.0f) << error;
+    }
+}
+
+TEST(ReadFile, ForeignBytesDrawNothingAndComeBackOnTheNextSave) {
+    ScopedTempDir dir;
+    const std::string line = "a" + std::string(1, '\0') + "?" + "\x80" + repeat(121, ff);
+    GameHarness h;
+    restore(line + "\r\n 5 \r\n", h);
+    // No letter colour anywhere in the grid.
+    EXPECT_EQ(count_colour(h.screen, {11, board_y(15), 324, board_y(328)}, 1), 0);
+    h.game.write_save_file();
+    EXPECT_EQ(read_file("tavik9.sav"), line + "\r\n 5 \r\n");
+}
+
+// ---- continue and renew ---------------------------------------------------
+
+using Pixels = std::vector<uint8_t>;
+
+int differing(const Pixels& a, const Pixels& b, PixelBox box) {
+    int n = 0;
+    for (int y = box.y1; y <= box.y2; ++y)
+        for (int x = box.x1; x <= box.x2; ++x)
+            n += a[size_t(y) * screen_width + size_t(x)] != b[size_t(y) * screen_width + size_t(x)];
+    return n;
+}
+
+const PixelBox whole_screen{0, 0, screen_width - 1, screen_height - 1};
+const PixelBox clue_panels{8, 16 * 22, 8 * 41 - 1, 16 * 29 - 1};  // rows 23..29, columns 2..41
+const PixelBox side_panel{340, 59, 639, board_y(335)};
+
+struct WholeRun {
+    ScopedTempDir dir;
+    GameHarness h;
+    WholeRun(const std::optional<std::string>& save, const std::string& script) {
+        if (save) write_file("tavik9.sav", *save);
+        h.keys(script);
+        EXPECT_EQ(h.run(), GameHarness::Ended::script);
+    }
+    const Pixels& final() const { return h.shots.at("final"); }
+};
+
+TEST(ContinueOrRenew, ContinuePutsTheCursorAndCluesOnTheSavedCell) {
+    const std::string save = save_line({{5, 'K'}, {6, 'E'}}) + "\r\n 5 \r\n";
+    WholeRun resumed(save, "x <shot:prompt> b c <shot:play>");
+    // The same cell reached from a fresh start by keys.
+    WholeRun walked(std::nullopt, "x <Right> <Right> <Right> <Right> <shot:play>");
+    ASSERT_EQ(walked.h.game.current_cell, 5);
+
+    Game& game = resumed.h.game;
+    EXPECT_EQ(game.current_cell, 5);
+    EXPECT_EQ(game.resumed, 1);
+    EXPECT_EQ(game.letters[5], "K");
+    EXPECT_EQ(game.letters[6], "E");
+    EXPECT_TRUE(cursor_shown(resumed.h.screen, game.cursor_x, game.cursor_y));
+    EXPECT_EQ(game.across_index, walked.h.game.across_index);
+    EXPECT_EQ(game.down_index, walked.h.game.down_index);
+    const Pixels& play = resumed.h.shots.at("play");
+    EXPECT_EQ(differing(play, walked.h.shots.at("play"), clue_panels), 0);
+    EXPECT_EQ(differing(play, walked.h.shots.at("play"), side_panel), 0) << "the advert is not back";
+
+    // The prompt stood there meanwhile, its initials in red.
+    const auto at = [&](int x, int y) { return resumed.h.shots.at("prompt")[size_t(y) * screen_width + size_t(x)]; };
+    EXPECT_EQ(read_text(at, 12, 54, 11, 14), "  Want To  ");
+    EXPECT_EQ(read_text(at, 13, 56, 1, 4), "C");
+    EXPECT_EQ(read_text(at, 13, 57, 8, 14), "ontinue ");
+    EXPECT_EQ(read_text(at, 15, 58, 1, 4), "R");
+    EXPECT_EQ(read_text(at, 15, 59, 6, 14), "enew  ");
+    EXPECT_EQ(read_text(at, 17, 58, 1, 4), "C");
+    EXPECT_EQ(read_text(at, 17, 59, 1, 14), "/");
+    EXPECT_EQ(read_text(at, 17, 60, 1, 4), "R");
+}
+
+TEST(ContinueOrRenew, RenewClearsBoardAndStoreAndKeepsTheFile) {
+    const std::string save = save_line({{1, 'S'}, {20, 'K'}, {125, 'Y'}}) + "\r\n 20 \r\n";
+    WholeRun renewed(save, "x r");
+    WholeRun fresh(std::nullopt, "x");
+
+    Game& game = renewed.h.game;
+    EXPECT_EQ(game.current_cell, 1);
+    EXPECT_EQ(game.resumed, 0);
+    for (int i = 1; i <= 125; ++i) EXPECT_EQ(game.letters[size_t(i)], "") << i;
+    EXPECT_EQ(game.across_index, fresh.h.game.across_index);
+    EXPECT_EQ(game.down_index, fresh.h.game.down_index);
+    // The board looks exactly like a fresh start's.
+    EXPECT_EQ(differing(renewed.final(), fresh.final(), whole_screen), 0);
+    EXPECT_EQ(read_file(renewed.dir.path + "/tavik9.sav"), save);
+}
+
+}  // namespace
+}  // namespace tavik::testing

@@ -1,0 +1,229 @@
+// The title screen's frame and blinking prompt, the closing text screen, and
+// the lock keys put back exactly as the run found them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "screen/text.h"
+#include "screen_reading.h"
+
+namespace tavik::testing {
+namespace {
+
+// Lets the blink's pauses be seen: each records its length and whether the
+// prompt was showing, and a key can be pressed during a chosen pause.
+class BlinkPlatform final : public Platform {
+public:
+    struct Phase {
+        std::chrono::milliseconds length;
+        bool prompt_shown;
+    };
+    std::vector<Phase> phases;
+    int press_during = -1;  // index of the pause during which `key` is pressed
+    KeyPress key{KeyPress::Kind::letter, 'x', false};
+    struct OutOfKeys {};
+
+    void pump(Keyboard&, const Screen&) override {}
+    void wait_for_key(Keyboard&, const Screen&) override { throw OutOfKeys{}; }
+    void pause(std::chrono::milliseconds length, Keyboard& keyboard, const Screen& screen) override {
+        phases.push_back({length, read_text(screen, 27, 50, 16, 14) == "Press Any Key..."});
+        if (int(phases.size()) - 1 == press_during) keyboard.press(key);
+        if (phases.size() > 100) throw OutOfKeys{};
+    }
+    void finish(const Screen&) override {}
+};
+
+struct Title {
+    ErrorTrap errors;
+    BlinkPlatform platform;
+    Keyboard keyboard{platform};
+    Screen screen{errors};
+    Game game{screen, keyboard, errors, platform, posix_file_system()};
+    std::string show() {
+        screen.set_mode(Mode::graphics);
+        return game.show_title_screen();
+    }
+};
+
+TEST(TitleScreen, KeyIsReadAtTheStartOfTheNextBlinkAfterBothPhases) {
+    Title title;
+    title.platform.press_during = 2;  // the visible phase of the second blink
+    EXPECT_EQ(title.show(), "x");
+
+    // Three whole blinks: the key pressed in the second is seen at the start
+    // of the third, which still runs through both of its phases.
+    const auto& phases = title.platform.phases;
+    ASSERT_EQ(phases.size(), 6u);
+    for (size_t i = 0; i < phases.size(); ++i) {
+        const bool visible = i % 2 == 0;
+        EXPECT_EQ(phases[i].prompt_shown, visible) << i;
+        EXPECT_GT(phases[i].length.count(), 0) << i;
+        EXPECT_EQ(phases[i].length, phases[visible ? 0 : 1].length) << i;
+    }
+    // Hidden 6000 against visible 1600 counts: 3.75 times as long.
+    EXPECT_EQ(phases[1].length * 4, phases[0].length * 15);
+    EXPECT_EQ(title.platform.close_action(), CloseAction::end_program);
+    EXPECT_EQ(title.screen.state().foreground, 15);
+}
+
+TEST(TitleScreen, KeysWithoutACharacterLeaveItLikeAnyOther) {
+    for (int scan : {scan_code::up, scan_code::f1, scan_code::home}) {
+        Title title;
+        title.platform.press_during = 0;
+        title.platform.key = KeyPress{KeyPress::Kind::extended, scan, false};
+        EXPECT_EQ(title.show(), text::chr(0) + text::chr(scan));
+        EXPECT_EQ(title.platform.phases.size(), 4u);
+    }
+}
+
+TEST(TitleScreen, FramesBandAndBox) {
+    Title title;
+    title.platform.press_during = 0;
+    title.show();
+    const Screen& s = title.screen;
+    // Outer frame (0,0)-(639,459) with 8-pixel cut corners, inner one
+    // (12,12)-(628,447) with 4-pixel ones, both white.
+    EXPECT_EQ(s.pixel(8, 0), 15);
+    EXPECT_EQ(s.pixel(631, 0), 15);
+    EXPECT_EQ(s.pixel(0, 200), 15);
+    EXPECT_EQ(s.pixel(639, 200), 15);
+    EXPECT_EQ(s.pixel(320, 459), 15);
+    EXPECT_EQ(s.pixel(0, 0), 0);  // cut off by the diagonal
+    EXPECT_EQ(s.pixel(12, 200), 15);
+    EXPECT_EQ(s.pixel(628, 200), 15);
+    EXPECT_EQ(s.pixel(320, 12), 15);
+    EXPECT_EQ(s.pixel(320, 447), 15);
+    // The blue band between them, all round.
+    for (auto [x, y] : {std::pair{6, 200}, {633, 200}, {320, 6}, {320, 453}, {20, 4}})
+        EXPECT_EQ(s.pixel(x, y), 1) << x << "," << y;
+    // Inside the inner frame, outside the title viewport: black.
+    EXPECT_EQ(s.pixel(20, 200), 0);
+    EXPECT_EQ(s.pixel(320, 460), 0);
+    // The white box framing rows 14 and 15, in the viewport at (30,40).
+    for (int x = 200; x <= 506; x += 51) {
+        EXPECT_EQ(s.pixel(x, 196), 15) << x;
+        EXPECT_EQ(s.pixel(x, 240), 15) << x;
+    }
+    EXPECT_EQ(read_text(s, 14, 36, 19, 15), "VOXTARILE Crossword");
+    // Every notice line starts and ends where its width says.
+    for (auto [row, column, width] : {std::tuple{15, 29, 33}, {18, 37, 16}, {19, 29, 32}, {21, 7, 70}}) {
+        const std::string line = read_text(s, row, column, width, 15);
+        EXPECT_EQ(line.find('\x01'), std::string::npos) << row << ": " << line;
+        EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << row;
+        EXPECT_EQ(read_text(s, row, column + width, 1, 15), " ") << row;
+    }
+}
+
+// ---- whole runs ------------------------------------------------------------
+
+struct Locks {
+    bool num, caps;
+};
+
+TEST(ClosingScreen, EscOnTheTitleEndsAtOnceWithTheLocksUntouched) {
+    for (Locks start : {Locks{true, false}, Locks{false, true}, Locks{true, true}, Locks{false, false}}) {
+        ScopedTempDir dir;
+        GameHarness h;
+        h.platform.initial_num_lock = start.num;
+        h.platform.initial_caps_lock = start.caps;
+        h.keys("<Esc>");
+        EXPECT_EQ(h.run(), GameHarness::Ended::program);
+        EXPECT_EQ(h.exit_status, 0);
+        EXPECT_EQ(h.shot_modes.at("final"), Mode::text);
+        EXPECT_EQ(h.keyboard.num_lock(), start.num);
+        EXPECT_EQ(h.keyboard.caps_lock(), start.caps);
+        EXPECT_EQ(h.keyboard.num_lock_changed + h.keyboard.caps_lock_changed, 0);
+        EXPECT_TRUE(std::filesystem::is_empty(".")) << "nothing is written";
+    }
+}
+
+TEST(ClosingScreen, LocksAreForcedDuringPlayAndRestoredAtTheEnd) {
+    for (Locks start : {Locks{true, false}, Locks{false, true}, Locks{true, true}, Locks{false, false}}) {
+        ScopedTempDir dir;
+        GameHarness playing;
+        playing.platform.initial_num_lock = start.num;
+        playing.platform.initial_caps_lock = start.caps;
+        playing.keys("x");
+        EXPECT_EQ(playing.run(), GameHarness::Ended::script);
+        EXPECT_FALSE(playing.keyboard.num_lock());
+        EXPECT_TRUE(playing.keyboard.caps_lock());
+
+        GameHarness ended;
+        ended.platform.initial_num_lock = start.num;
+        ended.platform.initial_caps_lock = start.caps;
+        ended.keys("x <Esc> n");
+        EXPECT_EQ(ended.run(), GameHarness::Ended::program);
+        EXPECT_EQ(ended.keyboard.num_lock(), start.num) << start.num << start.caps;
+        EXPECT_EQ(ended.keyboard.caps_lock(), start.caps) << start.num << start.caps;
+    }
+}
+
+TEST(ClosingScreen, PatternBoxNoticeAndBlankLastRow) {
+    ScopedTempDir dir;
+    GameHarness h;
+    h.keys("x <Esc> n");
+    ASSERT_EQ(h.run(), GameHarness::Ended::program);
+    const std::vector<TextCell>& cells = h.text_shots.at("final");
+    const auto at = [&](int row, int column) { return cells[size_t(row - 1) * 80 + size_t(column - 1)]; };
+    const auto shown_background = [](TextCell c) { return (c.attribute >> 4) & 7; };
+    const auto foreground = [](TextCell c) { return c.attribute & 15; };
+
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const TextCell c = at(row, column);
+            const bool in_box = row >= 3 && row <= 12 && column >= 21 && column <= 62;
+            const bool comments = row == 14 && column >= 17 && column <= 67;
+            if (row == 25) {
+                EXPECT_EQ(c, (TextCell{' ', 0x07})) << column;
+            } else if (!in_box && !comments) {
+                EXPECT_EQ(c, (TextCell{178, 0x42})) << row << "," << column;
+            }
+        }
+    }
+    // The double-line box in grey on red, a red blank column either side.
+    EXPECT_EQ(at(3, 22), (TextCell{201, 0x47}));
+    EXPECT_EQ(at(3, 61), (TextCell{187, 0x47}));
+    EXPECT_EQ(at(12, 22), (TextCell{200, 0x47}));
+    EXPECT_EQ(at(12, 61), (TextCell{188, 0x47}));
+    for (int column = 23; column <= 60; ++column) {
+        EXPECT_EQ(at(3, column), (TextCell{205, 0x47})) << column;
+        EXPECT_EQ(at(12, column), (TextCell{205, 0x47})) << column;
+    }
+    for (int row = 3; row <= 12; ++row) {
+        EXPECT_EQ(at(row, 21), (TextCell{' ', 0x47})) << row;
+        EXPECT_EQ(at(row, 62), (TextCell{' ', 0x47})) << row;
+    }
+    // Light red notice lines on blue between red margins at 23, 24 and 59, 60.
+    std::string notice;
+    for (int row = 4; row <= 11; ++row) {
+        EXPECT_EQ(at(row, 22), (TextCell{186, 0x47})) << row;
+        EXPECT_EQ(at(row, 61), (TextCell{186, 0x47})) << row;
+        for (int column : {23, 24, 59, 60}) EXPECT_EQ(at(row, column), (TextCell{' ', 0x47})) << row;
+        for (int column = 25; column <= 58; ++column) {
+            EXPECT_EQ(foreground(at(row, column)), 12) << row << "," << column;
+            EXPECT_EQ(shown_background(at(row, column)), 1) << row << "," << column;
+            notice += char(at(row, column).character);
+        }
+        notice += '\n';
+    }
+    EXPECT_EQ(notice.substr(0, 35), "      The VOXTARILE Crossword     \n");
+    EXPECT_NE(notice.find("e-Mail:"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("@example."), std::string::npos) << notice;
+    // The comments line, white on blue below the box.
+    std::string comments;
+    for (int column = 17; column <= 67; ++column) {
+        EXPECT_EQ(foreground(at(14, column)), 15);
+        EXPECT_EQ(shown_background(at(14, column)), 1);
+        comments += char(at(14, column).character);
+    }
+    EXPECT_EQ(comments, "            Your Comments Are Welcome              ");
+    EXPECT_EQ(h.screen.state().text_row, 24);
+    EXPECT_EQ(h.screen.state().text_column, 1);
+}
+
+}  // namespace
+}  // namespace tavik::testing
