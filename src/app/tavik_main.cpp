@@ -1,2 +1,34 @@
-// Placeholder until the window lands.
-int main() { return 0; }
+// The game in a window. It takes no arguments.
+#include <iostream>
+
+#include "game/game.h"
+#include "input/errors.h"
+#include "input/keyboard.h"
+#include "platform/file_system.h"
+#include "platform/sdl/sdl_platform.h"
+#include "screen/screen.h"
+
+int main() {
+    using namespace tavik;
+    SdlPlatform platform;
+    if (!platform.ok()) {
+        std::cerr << "tavik: cannot open the window: " << platform.error() << '\n';
+        return 1;
+    }
+    ErrorTrap errors;
+    Keyboard keyboard{platform};
+    Screen screen{errors};
+    Game game{screen, keyboard, errors, platform, posix_file_system()};
+    keyboard.set_initial_locks(platform.initial_num_lock(), platform.initial_caps_lock());
+
+    int status = 0;
+    try {
+        game.run();
+    } catch (const ProgramEnd& end) {
+        status = end.exit_status;
+    }
+    if (!game.save_failure.empty())
+        std::cerr << "tavik: could not save " << save_file_name << ": " << game.save_failure
+                  << '\n';
+    return status != 0 ? status : game.exit_status;
+}

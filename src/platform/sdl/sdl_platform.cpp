@@ -1,0 +1,451 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "input/errors.h"
+#include "input/keyboard.h"
+#include "platform/terminal.h"
+#include "screen/cp437.h"
+#include "screen/png.h"
+#include "screen/screen.h"
+
+namespace tavik {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The code page 437 code of a character the layout produced; 0 if it has none.
+uint8_t cp437_code_of(char32_t cp) {
+    static const std::unordered_map<char32_t, uint8_t> codes = [] {
+        std::unordered_map<char32_t, uint8_t> map;
+        for (int code = 255; code >= 1; --code)
+            map[cp437_to_unicode(uint8_t(code))] = uint8_t(code);
+        return map;
+    }();
+    const auto it = codes.find(cp);
+    return it == codes.end() ? 0 : it->second;
+}
+
+// Decodes UTF-8 leniently: a malformed byte stands for itself and is dropped later.
+std::vector<char32_t> code_points(const char* utf8) {
+    std::vector<char32_t> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        char32_t cp = *s;
+        int extra = 0;
+        if (cp >= 0xF0) {
+            cp &= 0x07;
+            extra = 3;
+        } else if (cp >= 0xE0) {
+            cp &= 0x0F;
+            extra = 2;
+        } else if (cp >= 0xC0) {
+            cp &= 0x1F;
+            extra = 1;
+        }
+        ++s;
+        for (; extra > 0 && (*s & 0xC0) == 0x80; --extra, ++s) cp = (cp << 6) | (*s & 0x3F);
+        if (extra == 0) out.push_back(cp);
+    }
+    return out;
+}
+
+int keypad_code(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_KP_0:
+            return '0';
+        case SDL_SCANCODE_KP_1:
+            return '1';
+        case SDL_SCANCODE_KP_2:
+            return '2';
+        case SDL_SCANCODE_KP_3:
+            return '3';
+        case SDL_SCANCODE_KP_4:
+            return '4';
+        case SDL_SCANCODE_KP_5:
+            return '5';
+        case SDL_SCANCODE_KP_6:
+            return '6';
+        case SDL_SCANCODE_KP_7:
+            return '7';
+        case SDL_SCANCODE_KP_8:
+            return '8';
+        case SDL_SCANCODE_KP_9:
+            return '9';
+        case SDL_SCANCODE_KP_PERIOD:
+            return '.';
+        default:
+            return 0;
+    }
+}
+
+// The PC scan code of a key without a character code; 0 for other keys.
+int extended_code(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_UP:
+            return scan_code::up;
+        case SDL_SCANCODE_DOWN:
+            return scan_code::down;
+        case SDL_SCANCODE_LEFT:
+            return scan_code::left;
+        case SDL_SCANCODE_RIGHT:
+            return scan_code::right;
+        case SDL_SCANCODE_HOME:
+            return scan_code::home;
+        case SDL_SCANCODE_END:
+            return scan_code::end;
+        case SDL_SCANCODE_PAGEUP:
+            return scan_code::page_up;
+        case SDL_SCANCODE_PAGEDOWN:
+            return scan_code::page_down;
+        case SDL_SCANCODE_INSERT:
+            return scan_code::insert;
+        case SDL_SCANCODE_DELETE:
+            return scan_code::del;
+        case SDL_SCANCODE_F12:
+            return scan_code::f12;
+        default:
+            if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
+                return scan_code::f1 + (sc - SDL_SCANCODE_F1);
+            return 0;
+    }
+}
+
+int control_code(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_ESCAPE:
+            return 27;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return 13;
+        case SDL_SCANCODE_TAB:
+            return 9;
+        case SDL_SCANCODE_BACKSPACE:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+bool is_modifier(SDL_Scancode sc) {
+    return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_MODE ||
+           sc == SDL_SCANCODE_CAPSLOCK || sc == SDL_SCANCODE_NUMLOCKCLEAR ||
+           sc == SDL_SCANCODE_SCROLLLOCK;
+}
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* graphics_texture = nullptr;  // 640 x 480
+    SDL_Texture* text_texture = nullptr;      // 640 x 400, stretched to the same frame
+    bool ok = false;
+    std::string error;
+    bool num_lock = false, caps_lock = false;
+
+    uint64_t presented_generation = std::numeric_limits<uint64_t>::max();
+    Mode presented_mode = Mode::graphics;
+    bool dirty = true;  // exposed or resized: present again
+    std::vector<uint32_t> argb;
+    std::vector<uint8_t> text_pixels;
+
+    bool close_requested = false;
+    // Empty polls in a row with nothing else done between them: from the
+    // second on, the game is idle in its key loop and the poll may sleep.
+    int idle_polls = 0;
+    // A keypad key was delivered as such; its text input is not a character.
+    bool keypad_text_follows = false;
+
+    Impl() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        int scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            // Leave room for the window's title bar.
+            scale = std::max(1, std::min(usable.w / screen_width, (usable.h - 32) / screen_height));
+        }
+        window = SDL_CreateWindow("tavik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  screen_width * scale, screen_height * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            error = SDL_GetError();
+            return;
+        }
+        SDL_SetWindowMinimumSize(window, screen_width / 2, screen_height / 2);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            error = SDL_GetError();
+            return;
+        }
+        graphics_texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              screen_width, screen_height);
+        text_texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              text_screen_width, text_screen_height);
+        if (!graphics_texture || !text_texture) {
+            error = SDL_GetError();
+            return;
+        }
+        SDL_StartTextInput();
+        SDL_PumpEvents();
+        const SDL_Keymod mod = SDL_GetModState();
+        num_lock = mod & KMOD_NUM;
+        caps_lock = mod & KMOD_CAPS;
+        ok = true;
+    }
+
+    ~Impl() {
+        if (text_texture) SDL_DestroyTexture(text_texture);
+        if (graphics_texture) SDL_DestroyTexture(graphics_texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    void present(const Screen& screen) {
+        const bool text = screen.state().mode == Mode::text;
+        const uint8_t* indices = screen.pixels().data();
+        int height = screen_height;
+        if (text) {
+            render_text_screen(screen, text_pixels);
+            indices = text_pixels.data();
+            height = text_screen_height;
+        }
+        argb.resize(size_t(screen_width) * size_t(height));
+        for (size_t i = 0; i < argb.size(); ++i) {
+            const Rgb c = vga_palette[indices[i] & 0x0F];
+            argb[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+        }
+        SDL_Texture* texture = text ? text_texture : graphics_texture;
+        SDL_UpdateTexture(texture, nullptr, argb.data(), screen_width * 4);
+
+        // The largest whole scale that fits, letterboxed; a window smaller
+        // than the screen gets the 4:3 frame that fits.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        int frame_w = screen_width, frame_h = screen_height;
+        if (const int scale = std::min(w / screen_width, h / screen_height); scale >= 1) {
+            frame_w *= scale;
+            frame_h *= scale;
+        } else if (w * screen_height < h * screen_width) {
+            frame_w = w;
+            frame_h = w * screen_height / screen_width;
+        } else {
+            frame_h = h;
+            frame_w = h * screen_width / screen_height;
+        }
+        const SDL_Rect frame{(w - frame_w) / 2, (h - frame_h) / 2, frame_w, frame_h};
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &frame);
+        SDL_RenderPresent(renderer);
+
+        presented_generation = screen.generation();
+        presented_mode = screen.state().mode;
+        dirty = false;
+    }
+
+    void present_if_changed(const Screen& screen) {
+        if (dirty || screen.generation() != presented_generation ||
+            screen.state().mode != presented_mode)
+            present(screen);
+    }
+
+    void toggle_fullscreen() {
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        dirty = true;
+    }
+
+    void key_down(const SDL_KeyboardEvent& e, Keyboard& keyboard) {
+        keypad_text_follows = false;
+        const SDL_Scancode sc = e.keysym.scancode;
+        const uint16_t mod = e.keysym.mod;
+        using K = KeyPress::Kind;
+        if (sc == SDL_SCANCODE_F11 ||
+            ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT))) {
+            if (!e.repeat) toggle_fullscreen();
+            return;
+        }
+        if (sc == SDL_SCANCODE_CAPSLOCK || sc == SDL_SCANCODE_NUMLOCKCLEAR) {
+            if (!e.repeat)
+                keyboard.press({sc == SDL_SCANCODE_CAPSLOCK ? K::caps_lock : K::num_lock});
+            return;
+        }
+        if (const int code = keypad_code(sc)) {
+            keyboard.press({K::keypad, code});
+            keypad_text_follows = true;
+            return;
+        }
+        if (const int code = control_code(sc)) return keyboard.press({K::control, code});
+        if (const int code = extended_code(sc)) return keyboard.press({K::extended, code});
+        // Letters go through the keyboard layer's own Caps Lock; with Ctrl,
+        // Alt or AltGr held the layout's text (if any) is what counts.
+        const SDL_Keycode sym = e.keysym.sym;
+        if (sym >= SDLK_a && sym <= SDLK_z && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_MODE)))
+            keyboard.press({K::letter, int(sym), (mod & KMOD_SHIFT) != 0});
+    }
+
+    void text_input(const char* utf8, Keyboard& keyboard) {
+        for (const char32_t cp : code_points(utf8)) {
+            if (keypad_text_follows && ((cp >= '0' && cp <= '9') || cp == '.' || cp == ',')) {
+                keypad_text_follows = false;
+                continue;
+            }
+            // The letter keys were delivered by their key-down events.
+            if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z')) continue;
+            if (const uint8_t code = cp437_code_of(cp))
+                keyboard.press({KeyPress::Kind::character, code});
+        }
+    }
+
+    void handle(const SDL_Event& e, Keyboard& keyboard) {
+        switch (e.type) {
+            case SDL_QUIT:
+                close_requested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    close_requested = true;
+                else
+                    dirty = true;  // exposed, resized, shown, restored, ...
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                dirty = true;
+                break;
+            case SDL_KEYDOWN:
+                key_down(e.key, keyboard);
+                break;
+            case SDL_TEXTINPUT:
+                text_input(e.text.text, keyboard);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void drain(Keyboard& keyboard) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e, keyboard);
+    }
+
+    // A close request at a keyboard read: during play it is an Esc press,
+    // again at every read until play has ended; at a prompt it ends the
+    // program without writing anything.
+    void honour_close(Keyboard& keyboard, CloseAction action) {
+        if (!close_requested) return;
+        if (action == CloseAction::end_program) throw ProgramEnd{0};
+        if (!keyboard.has_pending()) keyboard.press({KeyPress::Kind::control, 27});
+    }
+
+    // Sleeps in the event wait until a key has been delivered or a close is requested.
+    void wait_for_input(Keyboard& keyboard, const Screen& screen) {
+        while (!keyboard.has_pending() && !close_requested) {
+            present_if_changed(screen);
+            SDL_Event e;
+            if (SDL_WaitEvent(&e)) handle(e, keyboard);
+            drain(keyboard);
+        }
+    }
+};
+
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+SdlPlatform::~SdlPlatform() = default;
+
+bool SdlPlatform::ok() const {
+    return impl_->ok;
+}
+const std::string& SdlPlatform::error() const {
+    return impl_->error;
+}
+bool SdlPlatform::initial_num_lock() const {
+    return impl_->num_lock;
+}
+bool SdlPlatform::initial_caps_lock() const {
+    return impl_->caps_lock;
+}
+
+void SdlPlatform::pump(Keyboard& keyboard, const Screen& screen) {
+    impl_->present_if_changed(screen);
+    impl_->drain(keyboard);
+    impl_->honour_close(keyboard, close_action_);
+    if (keyboard.has_pending()) {
+        impl_->idle_polls = 0;
+        return;
+    }
+    // The key loop polls without end and has nothing else to do: rather
+    // than spin, the second empty poll in a row sleeps until input comes.
+    if (++impl_->idle_polls < 2) return;
+    impl_->wait_for_input(keyboard, screen);
+    impl_->honour_close(keyboard, close_action_);
+}
+
+void SdlPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
+    impl_->idle_polls = 0;
+    impl_->present_if_changed(screen);
+    impl_->drain(keyboard);
+    impl_->honour_close(keyboard, close_action_);
+    impl_->wait_for_input(keyboard, screen);
+    impl_->honour_close(keyboard, close_action_);
+}
+
+void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
+                        const Screen& screen) {
+    impl_->idle_polls = 0;
+    const auto deadline = Clock::now() + duration;
+    for (;;) {
+        impl_->present_if_changed(screen);
+        if (impl_->close_requested) return;  // the next read honours it
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, int(left))) impl_->handle(e, keyboard);
+        impl_->drain(keyboard);
+    }
+}
+
+void SdlPlatform::finish(const Screen& screen) {
+    impl_->present(screen);
+    // The last screen stays until a key or a close request.
+    while (!impl_->close_requested) {
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) break;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && !is_modifier(e.key.keysym.scancode) &&
+            e.key.keysym.scancode != SDL_SCANCODE_F11 &&
+            !(e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+            break;
+        if (e.type == SDL_QUIT ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+            break;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+            impl_->toggle_fullscreen();
+        if (e.type == SDL_WINDOWEVENT) impl_->dirty = true;
+        impl_->present_if_changed(screen);
+    }
+    // And on the terminal the program was started from, if there is one.
+    if (screen.state().mode == Mode::text && isatty(STDOUT_FILENO)) {
+        const std::string shown = ansi_text_screen(screen);
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace tavik

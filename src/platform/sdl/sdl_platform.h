@@ -1,0 +1,39 @@
+#pragma once
+// The window backend: the screen in an SDL2 window, the keyboard's physical
+// presses from SDL events. Only this directory knows SDL.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tavik {
+
+class SdlPlatform final : public Platform {
+  public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // False when no window could be opened; `error()` says why.
+    bool ok() const;
+    const std::string& error() const;
+    // The lock states the keyboard had when the program started.
+    bool initial_num_lock() const;
+    bool initial_caps_lock() const;
+
+    void pump(Keyboard& keyboard, const Screen& screen) override;
+    void wait_for_key(Keyboard& keyboard, const Screen& screen) override;
+    void pause(std::chrono::milliseconds duration, Keyboard& keyboard,
+               const Screen& screen) override;
+    void finish(const Screen& screen) override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tavik
