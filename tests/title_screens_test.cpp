@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/art.h"
 #include "harness.h"
 #include "screen/text.h"
 #include "screen_reading.h"
@@ -109,6 +110,13 @@ TEST(TitleScreen, FramesBandAndBox) {
         EXPECT_EQ(s.pixel(x, 240), 15) << x;
     }
     EXPECT_EQ(read_text(s, 14, 36, 19, 15), "VOXTARILE Crossword");
+    EXPECT_EQ(read_text(s, 3, 5, 9, 15), issue_label);
+    EXPECT_EQ(read_text(s, 3, 60, 17, 15), "   " + std::string(issue_date));
+    // The emblem: filled red letters above the box, in the title viewport.
+    int red = 0;
+    for (int y = 40; y < 196; ++y)
+        for (int x = 30; x <= 622; ++x) red += s.pixel(x, y) == 4;
+    EXPECT_GT(red, 5000);
     // Every notice line starts and ends where its width says.
     for (auto [row, column, width] : {std::tuple{15, 29, 33}, {18, 37, 16}, {19, 29, 32}, {21, 7, 70}}) {
         const std::string line = read_text(s, row, column, width, 15);

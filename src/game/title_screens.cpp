@@ -3,15 +3,10 @@
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
+#include "game/art.h"
 #include "game/game.h"
 #include "screen/text.h"
-
-#if __has_include("game/art.h")
-#include "game/art.h"
-#define TAVIK_HAVE_ART 1
-#endif
 
 namespace tavik {
 
@@ -53,17 +48,10 @@ static_assert([] {
 constexpr std::string_view comments_line = "            Your Comments Are Welcome              ";
 static_assert(comments_line.size() == 51);
 
-#ifdef TAVIK_HAVE_ART
-// A logo letter is one macro text or several run one after another.
-template <typename Letter>
-void draw_logo_letter(Screen& screen, const Letter& letter) {
-    if constexpr (std::is_convertible_v<const Letter&, std::string_view>) {
-        screen.run_macro(letter);
-    } else {
-        for (const auto& piece : letter) screen.run_macro(piece);
-    }
+// A logo letter is one macro text or several, run one after another.
+void draw_logo_letter(Screen& screen, const LogoLetter& letter) {
+    for (std::string_view piece : letter) screen.run_macro(piece);
 }
-#endif
 
 }  // namespace
 
@@ -83,7 +71,6 @@ std::string Game::show_title_screen() {
     screen.set_viewport(30, 40, 622, 399);
     screen.clear_screen();
 
-#ifdef TAVIK_HAVE_ART
     // The emblem: the header's logo letters, larger. The first plot takes
     // the foreground colour; the letters' own macros set colour 4.
     screen.plot(Point::at(40, 200));
@@ -96,10 +83,9 @@ std::string Game::show_title_screen() {
         draw_logo_letter(screen, logo_letters[i + 1]);
     }
     screen.locate(3, 5);
-    screen.print_text(std::string_view(issue_label), true);
+    screen.print_text(issue_label, true);
     screen.locate(3, 60);
     screen.print_text("   " + std::string(issue_date), true);
-#endif
 
     screen.draw_line(Point::at(170, 156), Point::at(476, 200), 15, LineKind::box);
     screen.locate(14, 36);
