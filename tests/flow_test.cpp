@@ -81,6 +81,7 @@ TEST_F(FlowTest, IgnoredKeysChangeNothing) {
         "<shot:after>");
     ASSERT_EQ(h.run(), Ended::script);
     EXPECT_EQ(differing(h.shots.at("before"), h.shots.at("after")), 0u);
+    EXPECT_EQ(h.shot_generations.at("before"), h.shot_generations.at("after"));  // no redraw
     EXPECT_EQ(h.game.current_cell, 2);
     EXPECT_EQ(h.game.letters[1], "B");
     EXPECT_EQ(h.game.letters[2], "");
@@ -128,14 +129,17 @@ TEST_F(FlowTest, DispatchRoutesEachKeyKind) {
 }
 
 TEST_F(FlowTest, BothSolutionKeysShowTheSameSolutionUntilAKey) {
+    // A cursor move between the two showings reprints the clue panels, so
+    // both tables come out in the same colour.
     GameHarness h;
-    h.keys("x <shot:board> \\ <shot:back-slash> 7 <shot:closed> / <shot:slash> <F1> <shot:again>");
+    h.keys("x <shot:board> \\ <shot:first> 7 <shot:closed> <Right> <Left> / <shot:second> <F1>");
     ASSERT_EQ(h.run(), Ended::script);
-    EXPECT_NE(differing(h.shots.at("back-slash"), h.shots.at("board")), 0u);
-    EXPECT_EQ(differing(h.shots.at("back-slash"), h.shots.at("slash")), 0u);
+    EXPECT_NE(differing(h.shots.at("first"), h.shots.at("board")), 0u);
+    EXPECT_EQ(differing(h.shots.at("second"), h.shots.at("first")), 0u);
     // The key that closes the panel is used up: "7" reached no one else.
-    EXPECT_EQ(differing(h.shots.at("closed"), h.shots.at("again")), 0u);
+    EXPECT_EQ(differing(h.shots.at("closed"), h.shots.at("board")), 0u);
     EXPECT_TRUE(board_empty(h.game));
+    EXPECT_EQ(h.game.current_cell, 1);
 }
 
 TEST_F(FlowTest, EscDuringPlayGoesThroughTheSavePrompt) {
@@ -170,8 +174,16 @@ TEST_F(FlowTest, CloseRequestActsAsEscInPlayAndEndsAtAPrompt) {
         EXPECT_EQ(h.exit_status, 0);
         EXPECT_EQ(h.game.quit_requested, 1);
         EXPECT_EQ(h.platform.remaining(), 1u);
+        EXPECT_EQ(h.shot_modes.at("final"), Mode::graphics);  // no closing screen
         EXPECT_FALSE(std::filesystem::exists(save_file_name)) << before;
     }
+    // On the title it ends at once, the keyboard untouched.
+    GameHarness t;
+    t.platform.append({close});
+    ASSERT_EQ(t.run(), Ended::program);
+    EXPECT_EQ(t.game.quit_requested, 0);
+    EXPECT_TRUE(t.keyboard.num_lock());
+    EXPECT_FALSE(t.keyboard.caps_lock());
 }
 
 TEST_F(FlowTest, AFailureBeforeTheTrapShowsItsMessageWaitsAKeyAndEnds) {

@@ -14,6 +14,7 @@ GameHarness::GameHarness(FileSystem& files)
     platform.on_shot = [this](const std::string& name, const Screen& s) {
         shots[name].assign(s.pixels().begin(), s.pixels().end());
         shot_modes[name] = s.state().mode;
+        shot_generations[name] = s.generation();
         if (s.state().mode == Mode::text) {
             std::vector<TextCell>& cells = text_shots[name];
             cells.clear();

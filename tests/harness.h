@@ -45,8 +45,10 @@ struct GameHarness {
     std::map<std::string, std::vector<uint8_t>> shots;
     // The 25 x 80 text cells of each shot taken in text mode.
     std::map<std::string, std::vector<TextCell>> text_shots;
-    // The mode the screen was in at each shot.
+    // The mode the screen was in at each shot, and its generation (which
+    // every visible change bumps, even one that redraws the same pixels).
     std::map<std::string, Mode> shot_modes;
+    std::map<std::string, uint64_t> shot_generations;
 };
 
 // Runs tests in a fresh temporary current directory (for the save file) and
