@@ -357,17 +357,24 @@ void Screen::raster_line(int x1, int y1, int x2, int y2, int colour) {
 void Screen::flood_fill(int x, int y, int paint_colour, int border_colour) {
     if (!valid_colour(paint_colour) || !valid_colour(border_colour)) return void(refuse());
     if (!inside_clip(x, y)) return;
-    auto at = [&](int px, int py) -> uint8_t& {
-        return pixels_[size_t(py) * screen_width + size_t(px)];
-    };
     const uint8_t paint = uint8_t(paint_colour), border = uint8_t(border_colour);
-    if (at(x, y) == border) return;
+    auto row_of = [&](int py) { return &pixels_[size_t(py) * screen_width]; };
+    if (row_of(y)[x] == border) return;
 
     // Border pixels never change and painting only turns pixels into the paint
     // colour, so a span's verdict (spread or not) is settled the first time it
     // is looked at: each span is examined once, which keeps the fill linear in
-    // the pixels of the clip rectangle whatever the picture.
-    std::vector<bool> examined(pixel_count, false);
+    // the pixels of the clip rectangle whatever the picture. A pixel counts as
+    // examined when its mark equals this fill's stamp.
+    if (fill_marks_.empty()) fill_marks_.assign(pixel_count, 0);
+    if (++fill_stamp_ == 0) {
+        std::fill(fill_marks_.begin(), fill_marks_.end(), uint16_t(0));
+        fill_stamp_ = 1;
+    }
+    const uint16_t stamp = fill_stamp_;
+    auto marks_of = [&](int py) { return &fill_marks_[size_t(py) * screen_width]; };
+    const int xmin = state_.xmin, xmax = state_.xmax;
+
     struct Span {
         int16_t y, left, right;
     };
@@ -376,19 +383,16 @@ void Screen::flood_fill(int x, int y, int paint_colour, int border_colour) {
     // The maximal run of non-border pixels through (sx, sy), marked examined;
     // returns whether it held a pixel of another colour than the paint colour.
     auto take_span = [&](int sx, int sy, int& left, int& right) {
+        const uint8_t* row = row_of(sy);
         left = sx;
         right = sx;
-        while (left > state_.xmin && at(left - 1, sy) != border) --left;
-        while (right < state_.xmax && at(right + 1, sy) != border) ++right;
-        bool unpainted = false;
-        for (int i = left; i <= right; ++i) {
-            examined[size_t(sy) * screen_width + size_t(i)] = true;
-            if (at(i, sy) != paint) unpainted = true;
-        }
-        return unpainted;
+        while (left > xmin && row[left - 1] != border) --left;
+        while (right < xmax && row[right + 1] != border) ++right;
+        std::fill(marks_of(sy) + left, marks_of(sy) + right + 1, stamp);
+        return std::any_of(row + left, row + right + 1, [&](uint8_t p) { return p != paint; });
     };
     auto paint_span = [&](int sy, int left, int right) {
-        for (int i = left; i <= right; ++i) at(i, sy) = paint;
+        std::fill(row_of(sy) + left, row_of(sy) + right + 1, paint);
         pending.push_back(Span{int16_t(sy), int16_t(left), int16_t(right)});
     };
 
@@ -400,9 +404,10 @@ void Screen::flood_fill(int x, int y, int paint_colour, int border_colour) {
         pending.pop_back();
         for (int ny : {s.y - 1, s.y + 1}) {
             if (ny < state_.ymin || ny > state_.ymax) continue;
+            const uint8_t* row = row_of(ny);
+            const uint16_t* marks = marks_of(ny);
             for (int i = s.left; i <= s.right; ++i) {
-                if (at(i, ny) == border || examined[size_t(ny) * screen_width + size_t(i)])
-                    continue;
+                if (row[i] == border || marks[i] == stamp) continue;
                 int l, r;
                 if (take_span(i, ny, l, r)) paint_span(ny, l, r);
                 i = r;

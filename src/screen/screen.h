@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "input/errors.h"
 
@@ -149,6 +150,9 @@ private:
     std::unordered_map<uint16_t, Reference> references_;
     uint16_t next_reference_ = 1;
     uint64_t generation_ = 0;
+    // Scratch for flood_fill: which pixels the current fill has examined.
+    std::vector<uint16_t> fill_marks_;
+    uint16_t fill_stamp_ = 0;
 };
 
 }  // namespace tavik
