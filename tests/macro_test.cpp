@@ -139,7 +139,11 @@ TEST(Macro, ScaleCarriesOverUntilTheViewportIsSet) {
     rig.screen.run_macro("s12");
     EXPECT_EQ(rig.travel("r2"), Pixel(6, 0));
     rig.screen.set_window(0, 0, 639, 479);  // a window leaves the scale alone
+    const double lx = rig.screen.state().lx, ly = rig.screen.state().ly;
     EXPECT_EQ(rig.travel("r2"), Pixel(6, 0));
+    // Steps are pixels, and the logical current point stays where it was.
+    EXPECT_EQ(rig.screen.state().lx, lx);
+    EXPECT_EQ(rig.screen.state().ly, ly);
     rig.screen.set_viewport(0, 0, 639, 479);
     EXPECT_EQ(rig.travel("r2"), Pixel(2, 0));
     rig.screen.run_macro("s12");
