@@ -172,6 +172,15 @@ TEST_F(CluePanels, ANumberIsKeptButNotShownWhileTheCellHasNoClue) {
     EXPECT_EQ(game.across_number, 20);
 }
 
+TEST_F(CluePanels, AcrossSevenPrintsWithItsQuotes) {
+    // The longest clue, with a quoted three-letter word: 29 characters.
+    game.across_clues[7] = "Go on about \"the\" final words";
+    ASSERT_EQ(game.across_clues[7].size(), 29u);
+    place(31);
+    EXPECT_EQ(game.across_index, 7);
+    EXPECT_EQ(shown(24, 14), line(15, game.across_clues[7]));
+}
+
 TEST_F(CluePanels, LookupsOffTheirTablesWriteNothing) {
     game.across_index = 7;
     game.down_index = 9;
