@@ -153,11 +153,12 @@ void Game::write_save_file() {
     const size_t first_line = contents.size();
     contents += standard_form(current_cell) + "\r\n";
 
+    // The entry point reports the reason (the step and the system's words for
+    // the failure) on standard error and ends with status 1.
     const auto fail = [&](const char* step, int error) {
-        errors.raise(code_for(error));
-        save_failure = std::string("could not save ") + save_file_name + " (" + step + ": " +
-                       std::strerror(error) + ")";
+        save_failure = std::string(step) + ": " + std::strerror(error);
         exit_status = 1;
+        errors.raise(code_for(error));
     };
 
     std::string temporary;

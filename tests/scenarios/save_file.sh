@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The save file through the replay driver: its exact bytes, a save that
+# cannot replace the file, and files the reader must not trust.
+set -euo pipefail
+replay=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+ff125() { for _ in $(seq 125); do printf '\377'; done; }
+
+# Cell 1 is "A"; Up wraps to the foot of its column, Left from there wraps to
+# the end of the bottom row, cell 125, which gets "B".
+"$replay" --out shots x a "<Up>" "<Left>" b "<Esc>" y >/dev/null
+{ printf 'A'; for _ in $(seq 123); do printf '\377'; done; printf 'B\r\n 125 \r\n'; } >expected.sav
+cmp tavik9.sav expected.sav || fail "save file bytes"
+
+# Answering N leaves the file as it was, byte for byte.
+"$replay" --out shots x c z "<Esc>" n >/dev/null
+cmp tavik9.sav expected.sav || fail "N changed the save file"
+
+# A file of empty cells asks nothing: the first key after the title is play.
+{ ff125; printf '\r\n 57 \r\n'; } >tavik9.sav
+cp tavik9.sav empty.sav
+"$replay" --out shots x q "<Esc>" y >/dev/null
+[ "$(head -c 1 tavik9.sav)" = "Q" ] || fail "no prompt expected: cell 1 should hold Q"
+[ "$(tail -c 5 tavik9.sav | od -An -c | tr -s ' ')" = " 1 \r \n" ] || fail "cursor should start on cell 1"
+
+# Damaged files never crash the reader: no line end, binary, a huge line.
+for make in "printf 'ABC'" "head -c 3000 /dev/urandom" "head -c 200000 /dev/zero | tr '\\0' K"; do
+    eval "$make" >tavik9.sav
+    cp tavik9.sav before.sav
+    out=$("$replay" --out shots x c "<Esc>" n) || fail "'$make' gave status $?"
+    [ "$(tail -n 1 <<<"$out")" = "ended: program" ] || fail "'$make': $out"
+    cmp tavik9.sav before.sav || fail "'$make': the file changed"
+done
+
+# A save that cannot replace the file (a directory stands in its place) still
+# ends through the closing screen, with status 1 and one line on standard
+# error, and leaves no temporary file.
+rm -f tavik9.sav
+mkdir tavik9.sav
+touch tavik9.sav/keep
+set +e
+out=$("$replay" --out shots x a "<Esc>" y 2>err.txt)
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "failed save gave status $status"
+[ "$(tail -n 1 <<<"$out")" = "ended: program" ] || fail "failed save: $out"
+[ "$(wc -l <err.txt)" -eq 1 ] && grep -q "tavik9.sav" err.txt || fail "message: $(cat err.txt)"
+[ -f tavik9.sav/keep ] || fail "the directory was touched"
+if compgen -G "tavik9.sav.tmp*" >/dev/null; then fail "temporary file left: $(ls)"; fi
+echo "ok"
