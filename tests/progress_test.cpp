@@ -249,6 +249,9 @@ const ReadCase read_cases[] = {
     {"long line", std::string(200, 'C') + "\r\n 5 \r\n", {true, 5, "CCC"}},
     // A first line with no end within the bound: its number is never reached.
     {"huge line", std::string(100000, 'D') + "\r\n 5 \r\n", {true, 1, "DDD"}},
+    // A number that the bound cuts short ("5" of "57") is no number.
+    {"number cut by the bound", std::string(4092, 'E') + "\r\n 57 \r\n", {true, 1, "EEE"}},
+    {"number just within the bound", std::string(4089, 'E') + "\r\n 57 \r\n", {true, 57, "EEE"}},
     // Bytes other than letters and 0xFF stay in the store as they are.
     {"foreign bytes", "a" + std::string(1, '\0') + "?" + repeat(122, ff) + "\r\n 2 \r\n", {true, 2, std::string("a\0?", 3)}},
 };

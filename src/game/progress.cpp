@@ -74,9 +74,10 @@ struct SaveContents {
 };
 
 // Reads the number the way a numeric input reads it: blanks before it are
-// skipped, it ends at a blank, a comma or the line end. Anything that is not
-// a whole number in the 16-bit range is no number at all.
-bool parse_number(std::string_view rest, int16_t& number) {
+// skipped, it ends at a blank, a comma, the line end or the end of the file.
+// Anything that is not a whole number in the 16-bit range is no number at
+// all, nor is one cut off by the read bound (`rest` not reaching the file's end).
+bool parse_number(std::string_view rest, bool to_end_of_file, int16_t& number) {
     size_t at = 0;
     while (at < rest.size() && (rest[at] == ' ' || rest[at] == '\t')) ++at;
     bool negative = false;
@@ -88,7 +89,7 @@ bool parse_number(std::string_view rest, int16_t& number) {
         ++at;
         ++digits;
     }
-    if (digits == 0) return false;
+    if (digits == 0 || (at == rest.size() && !to_end_of_file)) return false;
     if (at < rest.size() && rest[at] != ' ' && rest[at] != '\t' && rest[at] != ',' && rest[at] != '\r' &&
         rest[at] != '\n') {
         return false;
@@ -99,14 +100,14 @@ bool parse_number(std::string_view rest, int16_t& number) {
     return true;
 }
 
-SaveContents decode(std::string_view data) {
+SaveContents decode(std::string_view data, bool whole_file) {
     SaveContents contents;
     const size_t end = data.find_first_of("\r\n");
     contents.line = std::string(data.substr(0, std::min<size_t>(end, cell_count)));
     if (end == std::string_view::npos) return contents;  // no second line within the bound
     size_t next = end + 1;
     if (data[end] == '\r' && next < data.size() && data[next] == '\n') ++next;
-    contents.has_number = parse_number(data.substr(next), contents.number);
+    contents.has_number = parse_number(data.substr(next), whole_file, contents.number);
     return contents;
 }
 
@@ -193,6 +194,7 @@ void Game::restore_progress() {
     // Read the file whole, within the bound, and close it again at once.
     std::string data;
     bool readable = false;
+    bool at_end = false;  // the whole file was read, within the bound
     int fd = -1;
     const int open_error = files.open_read(save_file_name, fd);
     if (open_error != 0) {
@@ -204,7 +206,11 @@ void Game::restore_progress() {
         while (total < read_limit) {
             size_t got = 0;
             read_error = files.read(fd, data.data() + total, read_limit - total, got);
-            if (read_error != 0 || got == 0) break;
+            if (read_error != 0) break;
+            if (got == 0) {
+                at_end = true;
+                break;
+            }
             total += got;
         }
         data.resize(total);
@@ -222,7 +228,7 @@ void Game::restore_progress() {
     // A missing, unreadable or empty file restores nothing: the board stays
     // empty, there is no prompt and play starts on cell 1.
     if (readable) {
-        const SaveContents contents = decode(data);
+        const SaveContents contents = decode(data, at_end);
         if (contents.has_number) {
             saved_cell = contents.number;
         } else {
