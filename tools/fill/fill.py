@@ -11,6 +11,7 @@ CURB, down 1 = SOIREE; across 15 (across index 7) is restricted to the words
 in ACROSS7_CHOICES, which have a good quoted-word clue.
 """
 import argparse
+import math
 import random
 import sys
 
@@ -21,7 +22,7 @@ BLACK = {
     12: [1, 7, 13], 13: [1, 2, 7, 12, 13],
 }
 N = 13
-ACROSS7_CHOICES = ["war", "air", "tar", "jar", "oar", "ear", "car", "bar", "fur"]
+ACROSS7_CHOICES = ["war", "air"]  # clues: Word before "cry" in a battle / Kind of "bag" in a modern car
 
 
 def is_white(r, c):
@@ -73,6 +74,21 @@ def main():
     ap.add_argument("--out", default=None)
     ap.add_argument("--lists", default="/usr/share/dict/american-english-small,"
                     "/usr/share/dict/british-english-small")
+    ap.add_argument("--extra", default="",
+                    help="comma-separated second-tier lists (intersected); their words "
+                    "are tried after the first-tier words")
+    ap.add_argument("--max-extra", type=int, default=8,
+                    help="at most this many second-tier words in the fill")
+    ap.add_argument("--sample", type=int, default=80,
+                    help="candidates scored per search node")
+    ap.add_argument("--extra-penalty", type=float, default=3.0,
+                    help="score penalty of a second-tier word")
+    ap.add_argument("--noise", type=float, default=1.5,
+                    help="random noise added to the value scores (varies fills by seed)")
+    ap.add_argument("--pin", default=None,
+                    help="output file of an earlier run: keep its letters ...")
+    ap.add_argument("--free", default="",
+                    help="... except in these slots, e.g. A26,D39 (clue numbers)")
     ap.add_argument("--limit", type=int, default=2_000_000,
                     help="give up after this many search nodes")
     args = ap.parse_args()
@@ -85,6 +101,9 @@ def main():
                 if line:
                     ban.update(line.split())
     words = load_words(args.lists.split(","), ban)
+    primary = set(words)
+    if args.extra:
+        words = sorted(primary | set(load_words(args.extra.split(","), ban)))
     rng = random.Random(args.seed)
 
     across, down = slots()
@@ -106,6 +125,7 @@ def main():
         else:
             cand = list(by_len[len(s[2])])
             rng.shuffle(cand)
+            cand.sort(key=lambda w: w not in primary)  # stable: first tier first
         domains.append(cand)
     # bitset index: for slot i, pos p, letter ch -> int bitmask over domains[i]
     index = []
@@ -128,9 +148,23 @@ def main():
             cell_slots.setdefault(cell, []).append((i, p))
 
     grid = {}
+    if args.pin:
+        with open(args.pin) as f:
+            rows = [l.strip() for l in f if len(l.strip()) == N and not l.startswith("# ")][:N]
+        free = set()
+        for name in filter(None, args.free.split(",")):
+            for s in allslots:
+                if f"{s[0]}{s[1]}" == name:
+                    free.update(s[2])
+        for r in range(1, N + 1):
+            for c in range(1, N + 1):
+                if is_white(r, c) and (r, c) not in free:
+                    grid[(r, c)] = rows[r - 1][c - 1].lower()
     assigned = [None] * len(allslots)
     used = set()
     nodes = [0]
+    extra_count = [0]
+    deepest = [0, {}]
 
     def mask(i):
         m = full[i]  # full[i] has the bits of used words cleared
@@ -151,15 +185,33 @@ def main():
             m ^= low
         return out
 
+    # Using a word also blocks its close forms (plural, past tense), so that
+    # e.g. ISLE and ISLES never stand in the same grid.
+    def related(w):
+        forms = {w, w + "s", w + "es", w + "d", w + "ed"}
+        for suf in ("s", "es", "d", "ed"):
+            if w.endswith(suf) and len(w) - len(suf) >= 3:
+                base = w[: -len(suf)]
+                forms |= {base, base + "s", base + "es", base + "d", base + "ed"}
+        return forms
+
+    blocked = {}
+
     def use(w):
         used.add(w)
-        for (k, b) in where.get(w, ()):
-            full[k] &= ~b
+        for f in related(w):
+            blocked[f] = blocked.get(f, 0) + 1
+            if blocked[f] == 1:
+                for (k, b) in where.get(f, ()):
+                    full[k] &= ~b
 
     def unuse(w):
         used.discard(w)
-        for (k, b) in where.get(w, ()):
-            full[k] |= b
+        for f in related(w):
+            blocked[f] -= 1
+            if blocked[f] == 0:
+                for (k, b) in where.get(f, ()):
+                    full[k] |= b
 
     def solve():
         nodes[0] += 1
@@ -176,9 +228,43 @@ def main():
                         return False
         if best is None:
             return True
+        depth = sum(a is not None for a in assigned)
+        if depth > deepest[0]:
+            deepest[0] = depth
+            deepest[1] = dict(grid)
         cands = words_of(best, best_m)
-        # candidate order: keep the shuffled order (bit order = shuffled list)
+        # Value order: a sample of the (shuffled, first tier first) candidates,
+        # least constraining first: the one that leaves the crossing slots the
+        # most words (sum of logs), with second-tier words penalised.
+        cands = cands[:args.sample]
+        scored = []
+        cells = allslots[best][2]
         for w in cands:
+            placed = [cell for cell in cells if cell not in grid]
+            for cell, ch in zip(cells, w):
+                if cell not in grid:
+                    grid[cell] = ch
+            score = 0.0 if w in primary else -args.extra_penalty
+            for cell in placed:
+                for (k, _) in cell_slots[cell]:
+                    if k != best and assigned[k] is None:
+                        n = mask(k).bit_count()
+                        if n == 0:
+                            score = None
+                            break
+                        score += math.log(n)
+                if score is None:
+                    break
+            for cell in placed:
+                del grid[cell]
+            if score is not None:
+                scored.append((score + rng.gauss(0, args.noise), rng.random(), w))
+        scored.sort(reverse=True)
+        for _, _, w in scored:
+            is_extra = w not in primary and (allslots[best][0], allslots[best][1]) not in fixed
+            if is_extra and extra_count[0] >= args.max_extra:
+                continue
+            extra_count[0] += is_extra
             placed = []
             for cell, ch in zip(allslots[best][2], w):
                 if cell not in grid:
@@ -198,13 +284,18 @@ def main():
             if ok and solve():
                 return True
             unuse(w)
+            extra_count[0] -= is_extra
             assigned[best] = None
             for cell in placed:
                 del grid[cell]
         return False
 
     if not solve():
-        print(f"no fill found (seed {args.seed}, {nodes[0]} nodes)", file=sys.stderr)
+        print(f"no fill found (seed {args.seed}, {nodes[0]} nodes); deepest partial fill"
+              f" ({deepest[0]} words):", file=sys.stderr)
+        for r in range(1, N + 1):
+            print("".join(deepest[1].get((r, c), ".").upper() if is_white(r, c) else "#"
+                          for c in range(1, N + 1)), file=sys.stderr)
         return 1
     lines = []
     for r in range(1, N + 1):
@@ -212,7 +303,8 @@ def main():
                              for c in range(1, N + 1)))
     out = [f"# seed {args.seed}, {nodes[0]} nodes, {len(words)} words", *lines, ""]
     for i, s in enumerate(allslots):
-        out.append(f"{s[0]}{s[1]:<3} {assigned[i].upper()}")
+        tier = "" if assigned[i] in primary else "  (second tier)"
+        out.append(f"{s[0]}{s[1]:<3} {assigned[i].upper()}{tier}")
     text = "\n".join(out) + "\n"
     sys.stdout.write(text)
     if args.out:
