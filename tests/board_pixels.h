@@ -12,7 +12,9 @@
 
 namespace tavik::testing {
 
-inline int board_y(double logical_y) { return 59 + int(std::nearbyint(logical_y * 420.0 / 479.0)); }
+inline int board_y(double logical_y) {
+    return 59 + int(std::nearbyint(logical_y * 420.0 / 479.0));
+}
 
 // A rectangle of pixels, edges included.
 struct PixelBox {

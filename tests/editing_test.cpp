@@ -53,7 +53,8 @@ TEST(Editing, OverTypingLeavesOnlyTheNewLetterAndKeepsLinesAndLabel) {
     int black_before = 0;
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
-            const bool in_cell = x >= inside.x1 && x <= inside.x2 && y >= inside.y1 && y <= inside.y2;
+            const bool in_cell =
+                x >= inside.x1 && x <= inside.x2 && y >= inside.y1 && y <= inside.y2;
             const uint8_t before = fresh.h.screen.pixel(x, y), after = over.h.screen.pixel(x, y);
             if (!in_cell) {
                 ASSERT_EQ(before, after) << x << "," << y;
@@ -125,7 +126,8 @@ TEST(Editing, KeysThroughTheKeyLoop) {
 
     // Keys that are neither letters nor the keys the loop knows change nothing.
     auto [d5, fresh] = board_after("");
-    auto [d6, ignored] = board_after("1 - = <Enter> <Tab> <Backspace> <F1> <Home> <PgDn> <KP5> [ @");
+    auto [d6, ignored] =
+        board_after("1 - = <Enter> <Tab> <Backspace> <F1> <Home> <PgDn> <KP5> [ @");
     EXPECT_EQ(differing_pixels(fresh->screen.pixels(), ignored->screen.pixels()), 0);
     for (int i = 1; i <= 125; ++i) EXPECT_EQ(ignored->game.letters[size_t(i)], "") << i;
 }

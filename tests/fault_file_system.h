@@ -11,7 +11,7 @@
 namespace tavik::testing {
 
 class FaultFileSystem final : public FileSystem {
-public:
+  public:
     enum class Step { none, open_read, read, create, write, flush, close, rename };
 
     // Fails the `nth` call (1-based) of `step` with `error`.
@@ -63,7 +63,7 @@ public:
 
     int calls(Step step) const { return counts_[int(step)]; }
 
-private:
+  private:
     bool hit(Step step) {
         const int count = ++counts_[int(step)];
         return step == step_ && count == nth_;

@@ -205,8 +205,8 @@ TEST(SavePrompt, OtherKeysWaitThenYSavesAndNLeavesTheFile) {
 // ---- reading ------------------------------------------------------------
 
 struct Restored {
-    bool prompted;   // the continue-or-renew prompt took the "c"
-    int16_t cell;    // where play starts after "c"
+    bool prompted;            // the continue-or-renew prompt took the "c"
+    int16_t cell;             // where play starts after "c"
     std::string first_cells;  // letters 1..3 joined, "" shown as "."
 };
 
@@ -224,7 +224,8 @@ Restored restore(const std::optional<std::string>& bytes, GameHarness& h) {
     h.keyboard.set_initial_locks(true, false);
     h.game.start_up();
     Restored got{h.platform.remaining() == 0, h.game.current_cell, ""};
-    for (int i = 1; i <= 3; ++i) got.first_cells += h.game.letters[size_t(i)].empty() ? "." : h.game.letters[size_t(i)];
+    for (int i = 1; i <= 3; ++i)
+        got.first_cells += h.game.letters[size_t(i)].empty() ? "." : h.game.letters[size_t(i)];
     return got;
 }
 
@@ -253,7 +254,9 @@ const ReadCase read_cases[] = {
     {"number cut by the bound", std::string(4092, 'E') + "\r\n 57 \r\n", {true, 1, "EEE"}},
     {"number just within the bound", std::string(4089, 'E') + "\r\n 57 \r\n", {true, 57, "EEE"}},
     // Bytes other than letters and 0xFF stay in the store as they are.
-    {"foreign bytes", "a" + std::string(1, '\0') + "?" + repeat(122, ff) + "\r\n 2 \r\n", {true, 2, std::string("a\0?", 3)}},
+    {"foreign bytes",
+     "a" + std::string(1, '\0') + "?" + repeat(122, ff) + "\r\n 2 \r\n",
+     {true, 2, std::string("a\0?", 3)}},
 };
 
 class ReadFile : public ::testing::TestWithParam<ReadCase> {};
@@ -275,13 +278,12 @@ TEST_P(ReadFile, RestoresWhatTheFileHolds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadFile, ::testing::ValuesIn(read_cases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFile, ::testing::ValuesIn(read_cases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 TEST(ReadFileFailures, RecordTheirCodesAndRestoreNothing) {
     {
@@ -304,9 +306,10 @@ TEST(ReadFileFailures, RecordTheirCodesAndRestoreNothing) {
         EXPECT_FALSE(restore(std::nullopt, h).prompted);
         EXPECT_EQ(h.errors.last_error(), 75.0f);
     }
-    const std::pair<Step, int> faults[] = {
-        {Step::open_read, EACCES}, {Step::open_read, ENOTDIR}, {Step::open_read, ENAMETOOLONG},
-        {Step::read, EIO}};
+    const std::pair<Step, int> faults[] = {{Step::open_read, EACCES},
+                                           {Step::open_read, ENOTDIR},
+                                           {Step::open_read, ENAMETOOLONG},
+                                           {Step::read, EIO}};
     for (auto [step, error] : faults) {
         ScopedTempDir dir;
         FaultFileSystem files;
@@ -375,10 +378,13 @@ TEST(ContinueOrRenew, ContinuePutsTheCursorAndCluesOnTheSavedCell) {
     EXPECT_EQ(game.down_index, walked.h.game.down_index);
     const Pixels& play = resumed.h.shots.at("play");
     EXPECT_EQ(differing(play, walked.h.shots.at("play"), clue_panels), 0);
-    EXPECT_EQ(differing(play, walked.h.shots.at("play"), side_panel), 0) << "the advert is not back";
+    EXPECT_EQ(differing(play, walked.h.shots.at("play"), side_panel), 0)
+        << "the advert is not back";
 
     // The prompt stood there meanwhile, its initials in red.
-    const auto at = [&](int x, int y) { return resumed.h.shots.at("prompt")[size_t(y) * screen_width + size_t(x)]; };
+    const auto at = [&](int x, int y) {
+        return resumed.h.shots.at("prompt")[size_t(y) * screen_width + size_t(x)];
+    };
     EXPECT_EQ(read_text(at, 12, 54, 11, 14), "  Want To  ");
     EXPECT_EQ(read_text(at, 13, 56, 1, 4), "C");
     EXPECT_EQ(read_text(at, 13, 57, 8, 14), "ontinue ");

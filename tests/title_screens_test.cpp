@@ -18,7 +18,7 @@ namespace {
 // Lets the blink's pauses be seen: each records its length and whether the
 // prompt was showing, and a key can be pressed during a chosen pause.
 class BlinkPlatform final : public Platform {
-public:
+  public:
     struct Phase {
         std::chrono::milliseconds length;
         bool prompt_shown;
@@ -30,7 +30,8 @@ public:
 
     void pump(Keyboard&, const Screen&) override {}
     void wait_for_key(Keyboard&, const Screen&) override { throw OutOfKeys{}; }
-    void pause(std::chrono::milliseconds length, Keyboard& keyboard, const Screen& screen) override {
+    void pause(std::chrono::milliseconds length, Keyboard& keyboard,
+               const Screen& screen) override {
         phases.push_back({length, read_text(screen, 27, 50, 16, 14) == "Press Any Key..."});
         if (int(phases.size()) - 1 == press_during) keyboard.press(key);
         if (phases.size() > 100) throw OutOfKeys{};
@@ -118,7 +119,8 @@ TEST(TitleScreen, FramesBandAndBox) {
         for (int x = 30; x <= 622; ++x) red += s.pixel(x, y) == 4;
     EXPECT_GT(red, 5000);
     // Every notice line starts and ends where its width says.
-    for (auto [row, column, width] : {std::tuple{15, 29, 33}, {18, 37, 16}, {19, 29, 32}, {21, 7, 70}}) {
+    for (auto [row, column, width] :
+         {std::tuple{15, 29, 33}, {18, 37, 16}, {19, 29, 32}, {21, 7, 70}}) {
         const std::string line = read_text(s, row, column, width, 15);
         EXPECT_EQ(line.find('\x01'), std::string::npos) << row << ": " << line;
         EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << row;
@@ -133,7 +135,8 @@ struct Locks {
 };
 
 TEST(ClosingScreen, EscOnTheTitleEndsAtOnceWithTheLocksUntouched) {
-    for (Locks start : {Locks{true, false}, Locks{false, true}, Locks{true, true}, Locks{false, false}}) {
+    for (Locks start :
+         {Locks{true, false}, Locks{false, true}, Locks{true, true}, Locks{false, false}}) {
         ScopedTempDir dir;
         GameHarness h;
         h.platform.initial_num_lock = start.num;
@@ -150,7 +153,8 @@ TEST(ClosingScreen, EscOnTheTitleEndsAtOnceWithTheLocksUntouched) {
 }
 
 TEST(ClosingScreen, LocksAreForcedDuringPlayAndRestoredAtTheEnd) {
-    for (Locks start : {Locks{true, false}, Locks{false, true}, Locks{true, true}, Locks{false, false}}) {
+    for (Locks start :
+         {Locks{true, false}, Locks{false, true}, Locks{true, true}, Locks{false, false}}) {
         ScopedTempDir dir;
         GameHarness playing;
         playing.platform.initial_num_lock = start.num;
@@ -176,7 +180,9 @@ TEST(ClosingScreen, PatternBoxNoticeAndBlankLastRow) {
     h.keys("x <Esc> n");
     ASSERT_EQ(h.run(), GameHarness::Ended::program);
     const std::vector<TextCell>& cells = h.text_shots.at("final");
-    const auto at = [&](int row, int column) { return cells[size_t(row - 1) * 80 + size_t(column - 1)]; };
+    const auto at = [&](int row, int column) {
+        return cells[size_t(row - 1) * 80 + size_t(column - 1)];
+    };
     const auto shown_background = [](TextCell c) { return (c.attribute >> 4) & 7; };
     const auto foreground = [](TextCell c) { return c.attribute & 15; };
 
@@ -210,7 +216,8 @@ TEST(ClosingScreen, PatternBoxNoticeAndBlankLastRow) {
     for (int row = 4; row <= 11; ++row) {
         EXPECT_EQ(at(row, 22), (TextCell{186, 0x47})) << row;
         EXPECT_EQ(at(row, 61), (TextCell{186, 0x47})) << row;
-        for (int column : {23, 24, 59, 60}) EXPECT_EQ(at(row, column), (TextCell{' ', 0x47})) << row;
+        for (int column : {23, 24, 59, 60})
+            EXPECT_EQ(at(row, column), (TextCell{' ', 0x47})) << row;
         for (int column = 25; column <= 58; ++column) {
             EXPECT_EQ(foreground(at(row, column)), 12) << row << "," << column;
             EXPECT_EQ(shown_background(at(row, column)), 1) << row << "," << column;

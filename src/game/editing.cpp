@@ -15,7 +15,9 @@ constexpr int background_colour = 7;
 constexpr int grid_colour = 0;
 
 // The store is indexed by cell 1..125; anything else belongs to no cell.
-bool is_cell(int16_t cell) { return cell >= 1 && cell <= 125; }
+bool is_cell(int16_t cell) {
+    return cell >= 1 && cell <= 125;
+}
 
 }  // namespace
 

@@ -37,25 +37,35 @@ constexpr int disk_full = 61;
 constexpr int too_many_files = 67;
 constexpr int access_error = 75;
 
-bool is_cell(int value) { return value >= 1 && value <= cell_count; }
+bool is_cell(int value) {
+    return value >= 1 && value <= cell_count;
+}
 
 // The game's error code for a host errno. Only 52, 53 and 64 make the reader
 // skip the restore; every other failure of the open is handled like a file
 // that could not be read (nothing restored either).
 int code_for(int error) {
     switch (error) {
-        case ENOENT: return error_code::file_not_found;
+        case ENOENT:
+            return error_code::file_not_found;
         case ENAMETOOLONG:
-        case EINVAL: return error_code::bad_file_name;
-        case EBADF: return error_code::bad_file_number;
+        case EINVAL:
+            return error_code::bad_file_name;
+        case EBADF:
+            return error_code::bad_file_number;
         case ENOTDIR:
-        case ELOOP: return error_code::path_not_found;
+        case ELOOP:
+            return error_code::path_not_found;
         case ENOSPC:
-        case EDQUOT: return disk_full;
+        case EDQUOT:
+            return disk_full;
         case EMFILE:
-        case ENFILE: return too_many_files;
-        case EIO: return device_io_error;
-        default: return access_error;  // EACCES, EPERM, EROFS, EISDIR, EEXIST, ...
+        case ENFILE:
+            return too_many_files;
+        case EIO:
+            return device_io_error;
+        default:
+            return access_error;  // EACCES, EPERM, EROFS, EISDIR, EEXIST, ...
     }
 }
 
@@ -90,8 +100,8 @@ bool parse_number(std::string_view rest, bool to_end_of_file, int16_t& number) {
         ++digits;
     }
     if (digits == 0 || (at == rest.size() && !to_end_of_file)) return false;
-    if (at < rest.size() && rest[at] != ' ' && rest[at] != '\t' && rest[at] != ',' && rest[at] != '\r' &&
-        rest[at] != '\n') {
+    if (at < rest.size() && rest[at] != ' ' && rest[at] != '\t' && rest[at] != ',' &&
+        rest[at] != '\r' && rest[at] != '\n') {
         return false;
     }
     if (negative) value = -value;
@@ -178,13 +188,16 @@ void Game::write_save_file() {
         files.remove(temporary);
         fail(step, failed);
     };
-    if ((error = files.write(fd, contents.data(), first_line)) != 0) return abandon("write", error, true);
-    if ((error = files.write(fd, contents.data() + first_line, contents.size() - first_line)) != 0) {
+    if ((error = files.write(fd, contents.data(), first_line)) != 0)
+        return abandon("write", error, true);
+    if ((error = files.write(fd, contents.data() + first_line, contents.size() - first_line)) !=
+        0) {
         return abandon("write", error, true);
     }
     if ((error = files.flush(fd)) != 0) return abandon("flush", error, true);
     if ((error = files.close(fd)) != 0) return abandon("close", error, false);
-    if ((error = files.rename(temporary, save_file_name)) != 0) return abandon("rename", error, false);
+    if ((error = files.rename(temporary, save_file_name)) != 0)
+        return abandon("rename", error, false);
     // The save is in place; syncing the directory only makes the rename
     // survive a power cut, so its failure loses nothing that was asked for.
     files.sync_directory(save_file_name);

@@ -31,14 +31,10 @@ static_assert(title_notices[0].size() == 33 && title_notices[1].size() == 16 &&
 constexpr std::string_view press_any_key = "Press Any Key...";
 
 constexpr std::string_view closing_notices[] = {
-    "      The VOXTARILE Crossword     ",
-    "       Published Every Monday     ",
-    "                by                ",
-    "    Voxtarile Puzzle Workshop     ",
-    "   14 Quillmere Lane, Dunhollow   ",
-    "             ZK-4471              ",
-    "             Elbrenia             ",
-    "   e-Mail: puzzles@example.org    ",
+    "      The VOXTARILE Crossword     ", "       Published Every Monday     ",
+    "                by                ", "    Voxtarile Puzzle Workshop     ",
+    "   14 Quillmere Lane, Dunhollow   ", "             ZK-4471              ",
+    "             Elbrenia             ", "   e-Mail: puzzles@example.org    ",
 };
 static_assert([] {
     for (auto line : closing_notices)
@@ -136,13 +132,16 @@ void Game::show_closing_screen() {
     screen.set_colour(7, 4);
     const std::string blank = " ";
     screen.locate(3, 21);
-    screen.print_text(blank + text::chr(201) + text::repeat(38, 205) + text::chr(187) + blank, true);
+    screen.print_text(blank + text::chr(201) + text::repeat(38, 205) + text::chr(187) + blank,
+                      true);
     for (int row = 4; row <= 11; ++row) {
         screen.locate(row, 21);
-        screen.print_text(blank + text::chr(186) + text::repeat(38, 32) + text::chr(186) + blank, true);
+        screen.print_text(blank + text::chr(186) + text::repeat(38, 32) + text::chr(186) + blank,
+                          true);
     }
     screen.locate(12, 21);
-    screen.print_text(blank + text::chr(200) + text::repeat(38, 205) + text::chr(188) + blank, true);
+    screen.print_text(blank + text::chr(200) + text::repeat(38, 205) + text::chr(188) + blank,
+                      true);
 
     // Background 9 shows as blue on the text screen.
     screen.locate(4, 25);

@@ -1,11 +1,11 @@
 // The real file system: plain POSIX calls on names relative to the current
 // directory. Every call returns 0 or the errno it failed with; nothing here
 // keeps state, so a file is open only between its open and its close.
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/file_system.h"
@@ -24,9 +24,10 @@ auto retry(Call call) {
 }
 
 class PosixFileSystem final : public FileSystem {
-public:
+  public:
     int open_read(const std::string& name, int& fd) override {
-        const int result = retry([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
+        const int result =
+            retry([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
         if (result < 0) return errno;
         fd = result;
         return 0;
@@ -74,9 +75,11 @@ public:
 
     int sync_directory(const std::string& name_in_directory) override {
         const auto slash = name_in_directory.rfind('/');
-        const std::string directory =
-            slash == std::string::npos ? "." : slash == 0 ? "/" : name_in_directory.substr(0, slash);
-        const int fd = retry([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        const std::string directory = slash == std::string::npos ? "."
+                                      : slash == 0               ? "/"
+                                                   : name_in_directory.substr(0, slash);
+        const int fd =
+            retry([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
         if (fd < 0) return errno;
         const int result = ::fsync(fd) == 0 ? 0 : errno;
         ::close(fd);
