@@ -173,12 +173,13 @@ TEST_F(CluePanels, ANumberIsKeptButNotShownWhileTheCellHasNoClue) {
 }
 
 TEST_F(CluePanels, AcrossSevenPrintsWithItsQuotes) {
-    // The longest clue, with a quoted three-letter word: 29 characters.
-    game.across_clues[7] = "Go on about \"the\" final words";
-    ASSERT_EQ(game.across_clues[7].size(), 29u);
+    // The puzzle's longest clue, with a quoted three-letter word.
+    const std::string& clue = game.across_clues[7];
+    EXPECT_EQ(std::count(clue.begin(), clue.end(), '"'), 2) << clue;
+    EXPECT_EQ(clue.size(), 29u);
     place(31);
     EXPECT_EQ(game.across_index, 7);
-    EXPECT_EQ(shown(24, 14), line(15, game.across_clues[7]));
+    EXPECT_EQ(shown(24, 14), line(15, clue));
 }
 
 TEST_F(CluePanels, LookupsOffTheirTablesWriteNothing) {
