@@ -1,6 +1,6 @@
 // Structural checks of the puzzle's content (src/puzzle/content.*), derived
 // independently of the rest of the puzzle model from the black-square table
-// of spec Part 2.1 and the word tables of Part 2.2.
+// and the word lengths of the published grid.
 #include "puzzle/content.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ using tavik::puzzle::solution_grid;
 
 constexpr int kSize = 13;
 
-// Part 2.1: black columns by row (rows and columns 1-based).
+// Black columns by row (rows and columns 1-based).
 const std::array<std::vector<int>, kSize> kBlackColumns{{
     {1, 2, 7, 12, 13},
     {1, 7, 13},
@@ -111,7 +111,7 @@ TEST(Content, GridAgreesWithBlackSquares) {
     EXPECT_EQ(white, 125);
 }
 
-TEST(Content, NumberingAndWordLengthsMatchSpec) {
+TEST(Content, NumberingAndWordLengthsMatchTheGrid) {
     const Words w = read_words();
     const std::vector<int> across_numbers{1,  5,  9,  10, 12, 13, 15, 16, 18, 19,
                                           20, 21, 23, 25, 26, 27, 30, 31, 35, 36,

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Backtracking filler for the tavik 13x13 grid (see shared spec Part 2.1/2.2).
+"""Backtracking filler for the tavik 13x13 grid.
 
 Usage: fill.py [--seed N] [--ban ban.txt] [--out answers.txt] [--lists L1,L2]
 
