@@ -120,6 +120,10 @@ struct SaveFault {
     const char* step_name;
 };
 
+void PrintTo(const SaveFault& f, std::ostream* os) {
+    *os << f.step_name << " #" << f.nth << " errno " << f.error;
+}
+
 class SaveFaults : public ::testing::TestWithParam<SaveFault> {};
 
 // Whatever step fails, the previous save stays byte for byte, nothing else
@@ -258,6 +262,10 @@ const ReadCase read_cases[] = {
      "a" + std::string(1, '\0') + "?" + repeat(122, ff) + "\r\n 2 \r\n",
      {true, 2, std::string("a\0?", 3)}},
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadFile : public ::testing::TestWithParam<ReadCase> {};
 
