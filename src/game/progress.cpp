@@ -31,12 +31,6 @@ constexpr int panel_frame_colour = 4;
 constexpr int prompt_colour = 14;
 constexpr int choice_colour = 4;
 
-// Codes for host failures that have no code of their own in the game's list.
-constexpr int device_io_error = 57;
-constexpr int disk_full = 61;
-constexpr int too_many_files = 67;
-constexpr int access_error = 75;
-
 bool is_cell(int value) {
     return value >= 1 && value <= cell_count;
 }
@@ -58,21 +52,15 @@ int code_for(int error) {
             return error_code::path_not_found;
         case ENOSPC:
         case EDQUOT:
-            return disk_full;
+            return error_code::disk_full;
         case EMFILE:
         case ENFILE:
-            return too_many_files;
+            return error_code::too_many_files;
         case EIO:
-            return device_io_error;
+            return error_code::device_io_error;
         default:
-            return access_error;  // EACCES, EPERM, EROFS, EISDIR, EEXIST, ...
+            return error_code::access_error;  // EACCES, EPERM, EROFS, EISDIR, EEXIST, ...
     }
-}
-
-// The number form of a saved cell: sign place, digits, one blank.
-std::string standard_form(int16_t n) {
-    std::string digits = std::to_string(n < 0 ? -int(n) : int(n));
-    return (n < 0 ? "-" : " ") + digits + " ";
 }
 
 // What a save file yields: its first line, cut to the 125 cells, and the
@@ -162,7 +150,7 @@ void Game::write_save_file() {
     }
     contents += "\r\n";
     const size_t first_line = contents.size();
-    contents += standard_form(current_cell) + "\r\n";
+    contents += text::number_form(current_cell) + "\r\n";
 
     // The entry point reports the reason (the step and the system's words for
     // the failure) on standard error and ends with status 1.

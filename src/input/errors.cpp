@@ -11,6 +11,10 @@ std::string_view error_message(int code) {
         case error_code::input_past_end: return "Input past end of file";
         case error_code::bad_file_name: return "Bad file name";
         case error_code::path_not_found: return "Path not found";
+        case error_code::device_io_error: return "Device I/O error";
+        case error_code::disk_full: return "Disk full";
+        case error_code::too_many_files: return "Too many files";
+        case error_code::access_error: return "Path/File access error";
         default: return "Unprintable error";
     }
 }

@@ -21,6 +21,11 @@ inline constexpr int file_not_found = 53;
 inline constexpr int input_past_end = 62;
 inline constexpr int bad_file_name = 64;
 inline constexpr int path_not_found = 76;
+// Host failures of the save file that have no closer code above.
+inline constexpr int device_io_error = 57;
+inline constexpr int disk_full = 61;
+inline constexpr int too_many_files = 67;
+inline constexpr int access_error = 75;
 }  // namespace error_code
 
 // The message that goes with a code ("Illegal function call", ...).

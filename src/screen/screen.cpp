@@ -1,5 +1,7 @@
 #include "screen/screen.h"
 
+#include "screen/text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -470,15 +472,7 @@ void Screen::print_text(std::string_view text, bool end_line) {
 }
 
 void Screen::print_number(int16_t n, NumberForm form, bool end_line) {
-    std::string digits = std::to_string(std::abs(int(n)));
-    std::string out;
-    if (form == NumberForm::standard) {
-        out = (n < 0 ? "-" : " ") + digits + " ";
-    } else {
-        out = n < 0 ? "-" + digits : digits;
-        if (out.size() < 2) out.insert(0, 2 - out.size(), ' ');
-    }
-    print_text(out, end_line);
+    print_text(form == NumberForm::standard ? text::number_form(n) : text::two_place_form(n), end_line);
 }
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 #include "screen/text.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tavik::text {
 
@@ -47,6 +48,17 @@ int compare(std::string_view a, std::string_view b) {
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+std::string number_form(int16_t n) {
+    const std::string digits = std::to_string(std::abs(int(n)));
+    return (n < 0 ? "-" : " ") + digits + " ";
+}
+
+std::string two_place_form(int16_t n) {
+    std::string out = std::to_string(int(n));
+    if (out.size() < 2) out.insert(0, 2 - out.size(), ' ');
+    return out;
 }
 
 }  // namespace tavik::text

@@ -25,4 +25,10 @@ std::string join(std::string_view a, std::string_view b);
 // <0, 0, >0: unsigned bytes over the common length, then the shorter first.
 int compare(std::string_view a, std::string_view b);
 
+// The standard number form, as printed and as written to a file: a sign place
+// (blank or "-"), the digits, one blank: 5 gives " 5 ", -12 gives "-12 ".
+std::string number_form(int16_t n);
+// The "##" form: right-aligned in two places, no sign place, no trailing blank.
+std::string two_place_form(int16_t n);
+
 }  // namespace tavik::text
