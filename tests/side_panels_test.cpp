@@ -133,6 +133,37 @@ TEST(SolutionPanel, EveryBlackSquareIsGreyAndEveryLetterShows) {
             ASSERT_EQ(s(x, y), 4) << x << "," << y;
 }
 
+TEST(SolutionPanel, RedGridLinesRunBetweenTheTablesColumnsAndRows) {
+    Shots shots("x \\ <shot:table> x");
+    const auto s = reader(shots["table"]);
+    // Inside the doubled frame only the grid lines are red or grey from end
+    // to end: every table column and row holds letters on black.
+    const int x1 = 412, x2 = 619, y1 = board_y(24), y2 = board_y(260);
+    auto red_or_grey = [&](int x, int y) { return s(x, y) == 4 || s(x, y) == 7; };
+    std::vector<int> columns, rows;
+    for (int x = x1; x <= x2; ++x) {
+        bool all = true;
+        for (int y = y1; y <= y2 && all; ++y) all = red_or_grey(x, y);
+        if (all) columns.push_back(x);
+    }
+    for (int y = y1; y <= y2; ++y) {
+        bool all = true;
+        for (int x = x1; x <= x2 && all; ++x) all = red_or_grey(x, y);
+        if (all) rows.push_back(y);
+    }
+    // Vertical lines 3 pixels into the blank separators (text columns 54, 56,
+    // ..., 76); horizontal ones on the last pixel row of text rows 6..17.
+    std::vector<int> expected_columns, expected_rows;
+    for (int column = 54; column <= 76; column += 2)
+        expected_columns.push_back(8 * (column - 1) + 3);
+    for (int y : {41, 59, 78, 96, 114, 132, 150, 169, 187, 205, 224, 242})
+        expected_rows.push_back(board_y(y));
+    EXPECT_EQ(columns, expected_columns);
+    EXPECT_EQ(rows, expected_rows);
+    for (size_t i = 0; i < expected_rows.size(); ++i)
+        EXPECT_EQ(expected_rows[i], 16 * int(i + 6) - 1) << "text row " << i + 6;
+}
+
 TEST(SolutionPanel, WhiteAfterACursorPlacementYellowWhenShownAgain) {
     Shots shots(
         "x \\ <shot:first> x \\ <shot:second> x <Right> \\ <shot:moved> x / <shot:again> x");
