@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "harness.h"
 #include "puzzle/clues.h"
@@ -95,6 +96,25 @@ TEST(Labels, RowTwoComposesItsNumbersAndMoves) {
                   std::string(d[1]) + std::string(d[1]));
     EXPECT_EQ(puzzle::compose_label_line(puzzle::label_lines[7]),
               "c0" + std::string(d[2]) + std::string(d[6]));
+}
+
+TEST(Labels, EachRowListsTheNumbersOfItsCellsLeftToRightAtTheirColumns) {
+    int labels = 0;
+    for (int row = 1; row <= 13; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const puzzle::LabelLine& line = puzzle::label_lines[size_t(row)];
+        std::vector<std::pair<int, int>> expected;  // (number, column)
+        for (int number = 1; number <= 50; ++number) {
+            const puzzle::Square s = puzzle::cell_squares[puzzle::numbered_cells[number]];
+            if (s.row == row) expected.push_back({number, s.column});
+        }
+        std::vector<std::pair<int, int>> listed;
+        for (int i = 0; i < line.count; ++i)
+            listed.push_back({line.numbers[size_t(i)], line.columns[size_t(i)]});
+        EXPECT_EQ(listed, expected);
+        labels += line.count;
+    }
+    EXPECT_EQ(labels, 50);
 }
 
 // The board's pixel row of a logical y.
