@@ -1,6 +1,6 @@
 // The board screen as it stands after start: the header, the framed grid
 // with its black squares, the caption beside it, the help panel and the
-// frames of the clue panels. Positions come from the described coordinates
+// frames of the clue panels. Positions are logical coordinates mapped
 // through the two windows: header y x 55 / 479, board 59 + y x 420 / 479,
 // both rounded halves to even.
 #include <gtest/gtest.h>
