@@ -7,44 +7,35 @@ namespace tavik {
 
 namespace {
 
-// The successor of `cell`, or cell 1 when the cell is not on the board (only
-// a damaged save file can bring one): the arrow keys then lead the cursor
-// back onto the grid instead of leaving it stranded.
-int16_t successor(const puzzle::Successors& table, int16_t cell) {
+// One arrow key: the successor of the current cell becomes the current cell,
+// the cursor is placed there and drawn. A cell not on the board (only a
+// damaged save file can bring one) has no successor; the move then leads the
+// cursor back to cell 1 instead of leaving it stranded.
+void arrow_move(Game& game, const puzzle::Successors& table) {
     int16_t next = 1;
-    puzzle::successor_of(table, cell, next);
-    return next;
+    puzzle::successor_of(table, game.current_cell, next);
+    game.current_cell = next;
+    game.place_cursor();
+    game.draw_cursor();
 }
 
 }  // namespace
 
 // The key loop has already called erase_cursor before each move.
 void Game::move_up() {
-    const int16_t next = successor(puzzle::up_successors, current_cell);
-    current_cell = next;
-    place_cursor();
-    draw_cursor();
+    arrow_move(*this, puzzle::up_successors);
 }
 
 void Game::move_down() {
-    const int16_t next = successor(puzzle::down_successors, current_cell);
-    current_cell = next;
-    place_cursor();
-    draw_cursor();
+    arrow_move(*this, puzzle::down_successors);
 }
 
 void Game::move_left() {
-    const int16_t next = successor(puzzle::left_successors, current_cell);
-    current_cell = next;
-    place_cursor();
-    draw_cursor();
+    arrow_move(*this, puzzle::left_successors);
 }
 
 void Game::move_right() {
-    const int16_t next = successor(puzzle::right_successors, current_cell);
-    current_cell = next;
-    place_cursor();
-    draw_cursor();
+    arrow_move(*this, puzzle::right_successors);
 }
 
 // Does not draw the cursor; callers that want it visible call draw_cursor.
