@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -259,6 +262,92 @@ TEST_F(ScreenTest, PaintSpreadsThroughUTurnsAndStaysInsideTheClip) {
     screen.paint(Point::at(0, 0), 3, 4);
     EXPECT_EQ(count(3), 100 * 100 - 91 * 3 - 91 * 2);
     EXPECT_EQ(count(3, 100, 0, 639, 479), 0);
+}
+
+// The spreading rule on its own terms: the spans are the maximal runs of
+// non-border pixels of each row of the clip rectangle; the seed's span
+// spreads, and so does every span that touches a spreading span in the row
+// above or below and held a pixel of another colour than the paint colour.
+// Painting a span changes no other span, so the spans' original colours
+// decide. The spreading spans, found as a fixed point, are what gets painted.
+std::vector<uint8_t> reference_fill(std::vector<uint8_t> px, int width, int xmin, int ymin,
+                                    int xmax, int ymax, int sx, int sy, uint8_t paint,
+                                    uint8_t border) {
+    auto at = [&](int x, int y) -> uint8_t& { return px[size_t(y) * size_t(width) + size_t(x)]; };
+    if (sx < xmin || sx > xmax || sy < ymin || sy > ymax || at(sx, sy) == border) return px;
+    struct Span {
+        int y, left, right;
+        bool other_colour, spreads;
+    };
+    std::vector<Span> spans;
+    for (int y = ymin; y <= ymax; ++y) {
+        for (int x = xmin; x <= xmax; ++x) {
+            if (at(x, y) == border) continue;
+            Span s{y, x, x, false, false};
+            while (s.right + 1 <= xmax && at(s.right + 1, y) != border) ++s.right;
+            for (int i = s.left; i <= s.right; ++i) s.other_colour |= at(i, y) != paint;
+            s.spreads = y == sy && s.left <= sx && sx <= s.right;
+            spans.push_back(s);
+            x = s.right;
+        }
+    }
+    auto touch = [](const Span& a, const Span& b) {
+        return std::abs(a.y - b.y) == 1 && a.left <= b.right && b.left <= a.right;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (Span& s : spans) {
+            if (s.spreads || !s.other_colour) continue;
+            for (const Span& t : spans) {
+                if (t.spreads && touch(s, t)) {
+                    s.spreads = grew = true;
+                    break;
+                }
+            }
+        }
+    }
+    for (const Span& s : spans)
+        if (s.spreads)
+            for (int i = s.left; i <= s.right; ++i) at(i, s.y) = paint;
+    return px;
+}
+
+TEST_F(ScreenTest, PaintAgreesWithTheSpreadingRuleOnRandomPictures) {
+    // Small pictures of few colours, so that spans wholly in the paint
+    // colour, border pixels and clip edges all come up often.
+    constexpr int w = 14, h = 10;
+    std::mt19937 random(20240611);
+    auto below = [&](int n) { return int(random() % unsigned(n)); };
+    for (int round = 0; round < 4000; ++round) {
+        const int colours = 2 + below(3);
+        const int density = below(4);  // how many cells are left in colour 0
+        std::vector<uint8_t> picture(size_t(w) * h);
+        for (uint8_t& p : picture) p = uint8_t(below(4) < density ? 0 : below(colours));
+        int x1 = below(w), x2 = below(w), y1 = below(h), y2 = below(h);
+        if (x1 == x2) x2 = (x1 + 1) % w;
+        if (y1 == y2) y2 = (y1 + 1) % h;
+        const int xmin = std::min(x1, x2), xmax = std::max(x1, x2);
+        const int ymin = std::min(y1, y2), ymax = std::max(y1, y2);
+        const int sx = below(w), sy = below(h);
+        const int paint = below(colours), border = below(colours);
+
+        screen.set_mode(Mode::graphics);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                screen.plot(Point::at(x, y), picture[size_t(y) * w + size_t(x)]);
+        screen.set_viewport(x1, y1, x2, y2);
+        screen.paint(Point::at(sx - xmin, sy - ymin), paint, border);
+
+        const auto expected =
+            reference_fill(picture, w, xmin, ymin, xmax, ymax, sx, sy, uint8_t(paint),
+                           uint8_t(border));
+        std::vector<uint8_t> got(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) got[size_t(y) * w + size_t(x)] = screen.pixel(x, y);
+        ASSERT_EQ(got, expected) << "round " << round << ": seed (" << sx << "," << sy
+                                 << ") paint " << paint << " border " << border << " clip ("
+                                 << xmin << "," << ymin << ")-(" << xmax << "," << ymax << ")";
+    }
 }
 
 // --- clearing ----------------------------------------------------------------
