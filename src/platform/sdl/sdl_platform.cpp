@@ -158,7 +158,11 @@ struct SdlPlatform::Impl {
     std::vector<uint32_t> argb;
     std::vector<uint8_t> text_pixels;
 
+    // A close request not yet honoured at a keyboard read.
     bool close_requested = false;
+    // A close request during play became Esc presses; they go on until play
+    // has ended, and the prompt that follows is not closed by the same request.
+    bool ending_play = false;
     // Empty polls in a row with nothing else done between them: from the
     // second on, the game is idle in its key loop and the poll may sleep.
     int idle_polls = 0;
@@ -347,12 +351,19 @@ struct SdlPlatform::Impl {
     }
 
     // A close request at a keyboard read: during play it is an Esc press,
-    // again at every read until play has ended; at a prompt it ends the
-    // program without writing anything.
+    // again at every read until play has ended (the solution panel takes the
+    // first); at a prompt it ends the program without writing anything.
     void honour_close(Keyboard& keyboard, CloseAction action) {
-        if (!close_requested) return;
-        if (action == CloseAction::end_program) throw ProgramEnd{0};
-        if (!keyboard.has_pending()) keyboard.press({KeyPress::Kind::control, 27});
+        if (action == CloseAction::end_program) {
+            ending_play = false;
+            if (close_requested) throw ProgramEnd{0};
+            return;
+        }
+        if (close_requested) {
+            close_requested = false;
+            ending_play = true;
+        }
+        if (ending_play && !keyboard.has_pending()) keyboard.press({KeyPress::Kind::control, 27});
     }
 
     // Sleeps in the event wait until a key has been delivered or a close is requested.
