@@ -48,18 +48,18 @@ class MacroRunner {
 
     void run() {
         ScreenState& st = screen_.state_;
-        if (st.mode != Mode::graphics) return fail(error_code::illegal_function_call);
+        if (st.mode != Mode::graphics) return void(fail(error_code::illegal_function_call));
         while (true) {
             skip_blanks();
             if (at_end()) return;
             const char command = upper(text_[pos_++]);
-            if (!command_(command)) return;
+            if (!execute(command)) return;
         }
     }
 
   private:
     // One command; false when the macro has failed and must stop.
-    bool command_(char command) {
+    bool execute(char command) {
         ScreenState& st = screen_.state_;
         switch (command) {
             case 'U':
@@ -99,7 +99,7 @@ class MacroRunner {
             case 'T': {
                 skip_blanks();
                 if (at_end() || upper(text_[pos_]) != 'A')
-                    return fail_(error_code::illegal_function_call);
+                    return fail(error_code::illegal_function_call);
                 ++pos_;
                 int n = 0;
                 if (!required_number(n) || !in_range(n, -360, 360)) return false;
@@ -110,7 +110,7 @@ class MacroRunner {
                 int paint = 0, border = 0;
                 if (!required_number(paint)) return false;
                 skip_blanks();
-                if (at_end() || text_[pos_] != ',') return fail_(error_code::illegal_function_call);
+                if (at_end() || text_[pos_] != ',') return fail(error_code::illegal_function_call);
                 ++pos_;
                 if (!required_number(border)) return false;
                 // Out-of-range colours are refused, so the framebuffer only ever holds 0..15.
@@ -119,17 +119,16 @@ class MacroRunner {
                 return true;
             }
             default:
-                return fail_(error_code::illegal_function_call);
+                return fail(error_code::illegal_function_call);
         }
     }
 
     // --- the pen --------------------------------------------------------------
 
     bool move(int ux, int uy) {
-        int n = 1;
+        int n = 1;  // also when the argument is absent
         bool present = false;
         if (!argument(n, present)) return false;
-        if (!present) n = 1;
         step(int64_t{ux} * n, int64_t{uy} * n);
         return true;
     }
@@ -230,9 +229,8 @@ class MacroRunner {
 
     void fill(int paint, int border) {
         const ScreenState& st = screen_.state_;
-        // The seed is the pen's pixel; outside the clip rectangle nothing is filled.
-        if (st.px >= st.xmin && st.px <= st.xmax && st.py >= st.ymin && st.py <= st.ymax)
-            screen_.flood_fill(st.px, st.py, paint, border);
+        // Seeded at the pen's pixel; the pen does not move.
+        screen_.flood_fill(st.px, st.py, paint, border);
         screen_.set_drawing_colour(paint);
     }
 
@@ -268,18 +266,18 @@ class MacroRunner {
     bool required_number(int& value) {
         bool present = false;
         if (!argument(value, present)) return false;
-        return present || fail_(error_code::illegal_function_call);
+        return present || fail(error_code::illegal_function_call);
     }
 
     bool in_range(int n, int lo, int hi) {
-        return (n >= lo && n <= hi) || fail_(error_code::illegal_function_call);
+        return (n >= lo && n <= hi) || fail(error_code::illegal_function_call);
     }
 
     bool number(int& value) {
         int sign = 1;
         while (true) {
             skip_blanks();
-            if (at_end()) return fail_(error_code::illegal_function_call);
+            if (at_end()) return fail(error_code::illegal_function_call);
             if (text_[pos_] == '+') {
                 ++pos_;
             } else if (text_[pos_] == '-') {
@@ -304,13 +302,13 @@ class MacroRunner {
                 if (++digits == 5) {
                     // A fifth digit is only allowed to end the text.
                     skip_blanks();
-                    if (!at_end()) return fail_(error_code::illegal_function_call);
+                    if (!at_end()) return fail(error_code::illegal_function_call);
                     break;
                 }
             }
             // No digits at all, or five that do not fit the 16-bit integer.
             if (digits == 0 || magnitude > INT16_MAX)
-                return fail_(error_code::illegal_function_call);
+                return fail(error_code::illegal_function_call);
         }
         value = sign * magnitude;
         skip_blanks();
@@ -320,27 +318,26 @@ class MacroRunner {
 
     // The three raw bytes after "=": type code, then the id low byte first.
     bool variable_value(int16_t& value) {
-        if (text_.size() - pos_ < 3) return fail_(error_code::illegal_function_call);
+        if (text_.size() - pos_ < 3) return fail(error_code::illegal_function_call);
         const char type = text_[pos_];
         const uint16_t id =
             uint16_t(uint8_t(text_[pos_ + 1]) | (unsigned(uint8_t(text_[pos_ + 2])) << 8));
         pos_ += 3;
         const auto found = screen_.references_.find(id);
-        if (found == screen_.references_.end()) return fail_(error_code::illegal_function_call);
+        if (found == screen_.references_.end()) return fail(error_code::illegal_function_call);
         const Screen::Reference& ref = found->second;
         if (type == integer_reference && ref.integer) {
             value = *ref.integer;
             return true;
         }
-        if (type == text_reference && ref.text) return fail_(error_code::type_mismatch);
-        return fail_(error_code::illegal_function_call);
+        if (type == text_reference && ref.text) return fail(error_code::type_mismatch);
+        return fail(error_code::illegal_function_call);
     }
 
-    // Hands the code to the error trap. Returns normally (and the macro
-    // stops) when the trap is installed; otherwise raise() ends the program.
-    void fail(int code) { screen_.errors_.raise(code); }
-    bool fail_(int code) {
-        fail(code);
+    // Hands the code to the error trap and returns false: the macro stops.
+    // Without an installed trap raise() ends the program instead.
+    bool fail(int code) {
+        screen_.errors_.raise(code);
         return false;
     }
 

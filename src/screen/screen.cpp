@@ -248,7 +248,7 @@ void Screen::clear_screen() {
     centre_point();
     reset_macro();
     state_.drawing_colour = state_.foreground;
-    if (state_.window_active) recompute_window();
+    recompute_window();
 }
 
 // --- drawing -----------------------------------------------------------------

@@ -110,16 +110,17 @@ public:
     // Bumped by every change of what is visible; lets a backend present only on change.
     uint64_t generation() const { return generation_; }
 
-    // --- primitives shared with the macro interpreter (physical pixels) ------
-    void put_pixel(int x, int y, int colour);  // clipped to the clip rectangle
+    // --- physical-pixel primitives, also for tests and benchmarks -------------
     void raster_line(int x1, int y1, int x2, int y2, int colour);  // clipped
-    void flood_fill(int x, int y, int paint_colour, int border_colour);  // clipped, physical seed
     void move_pen(int px, int py, uint8_t frac_x, uint8_t frac_y);
-    void set_drawing_colour(int colour) { state_.drawing_colour = uint8_t(colour); }
-    ErrorTrap& errors() { return errors_; }
 
 private:
     friend class MacroRunner;
+
+    // Used by the macro interpreter, which works in physical pixels.
+    void put_pixel(int x, int y, int colour);  // clipped to the clip rectangle
+    void flood_fill(int x, int y, int paint_colour, int border_colour);  // clipped, physical seed
+    void set_drawing_colour(int colour) { state_.drawing_colour = uint8_t(colour); }
 
     struct Reference {
         const int16_t* integer = nullptr;
