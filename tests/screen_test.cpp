@@ -338,15 +338,14 @@ TEST_F(ScreenTest, PaintAgreesWithTheSpreadingRuleOnRandomPictures) {
         screen.set_viewport(x1, y1, x2, y2);
         screen.paint(Point::at(sx - xmin, sy - ymin), paint, border);
 
-        const auto expected =
-            reference_fill(picture, w, xmin, ymin, xmax, ymax, sx, sy, uint8_t(paint),
-                           uint8_t(border));
+        const auto expected = reference_fill(picture, w, xmin, ymin, xmax, ymax, sx, sy,
+                                             uint8_t(paint), uint8_t(border));
         std::vector<uint8_t> got(size_t(w) * h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) got[size_t(y) * w + size_t(x)] = screen.pixel(x, y);
-        ASSERT_EQ(got, expected) << "round " << round << ": seed (" << sx << "," << sy
-                                 << ") paint " << paint << " border " << border << " clip ("
-                                 << xmin << "," << ymin << ")-(" << xmax << "," << ymax << ")";
+        ASSERT_EQ(got, expected) << "round " << round << ": seed (" << sx << "," << sy << ") paint "
+                                 << paint << " border " << border << " clip (" << xmin << ","
+                                 << ymin << ")-(" << xmax << "," << ymax << ")";
     }
 }
 

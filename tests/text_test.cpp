@@ -7,14 +7,16 @@ namespace {
 
 TEST(Text, UnsignedComparisonLetsExactlyTheCapitalsThrough) {
     // The key loop's letter test: "A" <= key <= "Z" over unsigned bytes.
-    auto passes = [](const std::string& key) { return compare(key, "A") >= 0 && compare(key, "Z") <= 0; };
+    auto passes = [](const std::string& key) {
+        return compare(key, "A") >= 0 && compare(key, "Z") <= 0;
+    };
     for (int c = 0; c < 256; ++c) {
         EXPECT_EQ(passes(chr(c)), c >= 'A' && c <= 'Z') << c;
     }
     EXPECT_FALSE(passes(chr(0) + chr(72)));   // an arrow key text
     EXPECT_FALSE(passes(chr(0) + chr(200)));  // char 0 sorts below everything
     EXPECT_FALSE(passes(""));
-    EXPECT_FALSE(passes("ZA"));  // a longer text after "Z"
+    EXPECT_FALSE(passes("ZA"));            // a longer text after "Z"
     EXPECT_GT(compare(chr(255), "A"), 0);  // high codes are not negative
 }
 

@@ -1,7 +1,5 @@
 #include "screen/screen.h"
 
-#include "screen/text.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "screen/font.h"
+#include "screen/text.h"
 
 namespace tavik {
 
@@ -472,7 +471,8 @@ void Screen::print_text(std::string_view text, bool end_line) {
 }
 
 void Screen::print_number(int16_t n, NumberForm form, bool end_line) {
-    print_text(form == NumberForm::standard ? text::number_form(n) : text::two_place_form(n), end_line);
+    print_text(form == NumberForm::standard ? text::number_form(n) : text::two_place_form(n),
+               end_line);
 }
 
 }  // namespace tavik

@@ -36,7 +36,9 @@ struct Point {
     static constexpr Point at(int x, int y) { return {Kind::integer, double(x), double(y)}; }
     // Single-precision reals, as the game writes them.
     static constexpr Point real(float x, float y) { return {Kind::real, double(x), double(y)}; }
-    static constexpr Point relative(int dx, int dy) { return {Kind::relative, double(dx), double(dy)}; }
+    static constexpr Point relative(int dx, int dy) {
+        return {Kind::relative, double(dx), double(dy)};
+    }
 };
 
 struct TextCell {
@@ -70,7 +72,7 @@ struct ScreenState {
 };
 
 class Screen {
-public:
+  public:
     explicit Screen(ErrorTrap& errors);
 
     // --- operations ---------------------------------------------------------
@@ -114,7 +116,7 @@ public:
     void raster_line(int x1, int y1, int x2, int y2, int colour);  // clipped
     void move_pen(int px, int py, uint8_t frac_x, uint8_t frac_y);
 
-private:
+  private:
     friend class MacroRunner;
 
     // Used by the macro interpreter, which works in physical pixels.

@@ -5,12 +5,17 @@
 
 namespace tavik::text {
 
-std::string chr(int n) { return std::string(1, static_cast<char>(static_cast<unsigned char>(n))); }
+std::string chr(int n) {
+    return std::string(1, static_cast<char>(static_cast<unsigned char>(n)));
+}
 
-int code_of(std::string_view t) { return t.empty() ? 0 : static_cast<unsigned char>(t.front()); }
+int code_of(std::string_view t) {
+    return t.empty() ? 0 : static_cast<unsigned char>(t.front());
+}
 
 std::string repeat(int n, int c) {
-    return std::string(static_cast<size_t>(std::max(n, 0)), static_cast<char>(static_cast<unsigned char>(c)));
+    return std::string(static_cast<size_t>(std::max(n, 0)),
+                       static_cast<char>(static_cast<unsigned char>(c)));
 }
 
 std::string upper(std::string_view t) {
