@@ -140,15 +140,47 @@ TEST(Content, FixedAnswers) {
     EXPECT_EQ(w.down[0].answer, "SOIREE");
 }
 
-TEST(Content, NoAnswerRepeated) {
-    const Words w = read_words();
-    std::set<std::string> seen;
-    for (const auto* list : {&w.across, &w.down}) {
-        for (const Word& word : *list) {
-            EXPECT_TRUE(seen.insert(word.answer).second) << word.answer << " used twice";
+// The word itself and what is left when a plural, past or doer ending is cut
+// off (USED -> USE, USER -> USE), at least three letters.
+std::set<std::string> roots_of(const std::string& answer) {
+    std::set<std::string> roots{answer};
+    for (const std::string_view ending : {"S", "ES", "D", "ED", "R", "ER", "RS", "ERS"}) {
+        if (answer.size() >= ending.size() + 3 && answer.ends_with(ending)) {
+            roots.insert(answer.substr(0, answer.size() - ending.size()));
         }
     }
-    EXPECT_EQ(seen.size(), 58u);
+    return roots;
+}
+
+bool share_a_root(const std::string& a, const std::string& b) {
+    const std::set<std::string> ra = roots_of(a);
+    const std::set<std::string> rb = roots_of(b);
+    return std::any_of(ra.begin(), ra.end(),
+                       [&](const std::string& r) { return rb.count(r) != 0; });
+}
+
+TEST(Content, SharedRootsAreTheFormsTheFillerBlocks) {
+    EXPECT_TRUE(share_a_root("USED", "USER"));
+    EXPECT_TRUE(share_a_root("ISLE", "ISLES"));
+    EXPECT_TRUE(share_a_root("HEAT", "HEATERS"));
+    EXPECT_TRUE(share_a_root("TENT", "TENT"));
+    EXPECT_FALSE(share_a_root("LED", "LEAD"));
+    EXPECT_FALSE(share_a_root("EAT", "HEATERS"));
+}
+
+TEST(Content, NoAnswerRepeatedNorAnotherFormOfOne) {
+    const Words w = read_words();
+    std::vector<std::string> answers;
+    for (const auto* list : {&w.across, &w.down}) {
+        for (const Word& word : *list) answers.push_back(word.answer);
+    }
+    ASSERT_EQ(answers.size(), 58u);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        for (std::size_t j = i + 1; j < answers.size(); ++j) {
+            EXPECT_FALSE(share_a_root(answers[i], answers[j]))
+                << answers[i] << " and " << answers[j] << " share a root";
+        }
+    }
 }
 
 TEST(Content, ClueLengthsAndCharacters) {

@@ -89,6 +89,8 @@ def main():
                     help="output file of an earlier run: keep its letters ...")
     ap.add_argument("--free", default="",
                     help="... except in these slots, e.g. A26,D39 (clue numbers)")
+    ap.add_argument("--agent-forms", action="store_true",
+                    help="a word also blocks its -r/-er forms (USED blocks USER)")
     ap.add_argument("--limit", type=int, default=2_000_000,
                     help="give up after this many search nodes")
     args = ap.parse_args()
@@ -185,14 +187,19 @@ def main():
             m ^= low
         return out
 
-    # Using a word also blocks its close forms (plural, past tense), so that
-    # e.g. ISLE and ISLES never stand in the same grid.
+    # Using a word also blocks its close forms (plural, past tense and, with
+    # --agent-forms, the doer: USE/USED/USER), so that e.g. ISLE and ISLES
+    # never stand in the same grid.
+    sufs = ("s", "es", "d", "ed")
+    if args.agent_forms:
+        sufs += ("r", "er", "rs", "ers")
+
     def related(w):
-        forms = {w, w + "s", w + "es", w + "d", w + "ed"}
-        for suf in ("s", "es", "d", "ed"):
+        forms = {w} | {w + suf for suf in sufs}
+        for suf in sufs:
             if w.endswith(suf) and len(w) - len(suf) >= 3:
                 base = w[: -len(suf)]
-                forms |= {base, base + "s", base + "es", base + "d", base + "ed"}
+                forms |= {base} | {base + s for s in sufs}
         return forms
 
     blocked = {}
