@@ -1,6 +1,7 @@
 // Saved progress: the file's bytes, the atomic save under failures at every
 // step, the bounded reader on damaged files, and continue and renew.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,13 +307,18 @@ TEST(ReadFileFailures, RecordTheirCodesAndRestoreNothing) {
         EXPECT_FALSE(restore("", h).prompted);
         EXPECT_EQ(h.errors.last_error(), 62.0f);
     }
-    // A directory in the file's place opens but cannot be read.
-    {
+    // A directory or a pipe in the file's place is not read; the pipe, which
+    // has no writer, must not keep the start waiting.
+    for (const bool pipe : {false, true}) {
         ScopedTempDir dir;
-        std::filesystem::create_directory("tavik9.sav");
+        if (pipe) {
+            ASSERT_EQ(mkfifo("tavik9.sav", 0600), 0);
+        } else {
+            std::filesystem::create_directory("tavik9.sav");
+        }
         GameHarness h;
-        EXPECT_FALSE(restore(std::nullopt, h).prompted);
-        EXPECT_EQ(h.errors.last_error(), 75.0f);
+        EXPECT_FALSE(restore(std::nullopt, h).prompted) << pipe;
+        EXPECT_EQ(h.errors.last_error(), 75.0f) << pipe;
     }
     const std::pair<Step, int> faults[] = {{Step::open_read, EACCES},
                                            {Step::open_read, ENOTDIR},

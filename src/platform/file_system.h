@@ -13,6 +13,7 @@ public:
     virtual ~FileSystem() = default;
 
     // Each returns 0 on success or an errno value.
+    // Opens a regular file only; a directory, pipe or device in its place fails.
     virtual int open_read(const std::string& name, int& fd) = 0;
     // Reads up to `size` bytes; `got` is 0 at the end of the file.
     virtual int read(int fd, char* buffer, size_t size, size_t& got) = 0;

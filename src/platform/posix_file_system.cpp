@@ -25,10 +25,22 @@ auto retry(Call call) {
 
 class PosixFileSystem final : public FileSystem {
   public:
+    // Only a regular file is read. Something else in its place (a directory,
+    // a pipe, a terminal) is refused at once: a pipe or a terminal would keep
+    // the start waiting for bytes that may never come. The open itself does
+    // not wait either, which a pipe without a writer would make it do.
     int open_read(const std::string& name, int& fd) override {
-        const int result =
-            retry([&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); });
+        const int result = retry(
+            [&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
         if (result < 0) return errno;
+        struct stat status {};
+        int error = ::fstat(result, &status) == 0 ? 0 : errno;
+        if (error == 0 && !S_ISREG(status.st_mode))
+            error = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+        if (error != 0) {
+            ::close(result);
+            return error;
+        }
         fd = result;
         return 0;
     }

@@ -36,6 +36,13 @@ for make in "printf 'ABC'" "head -c 3000 /dev/urandom" "head -c 200000 /dev/zero
     cmp tavik9.sav before.sav || fail "'$make': the file changed"
 done
 
+# A pipe in the file's place is not read, and the start does not wait on it.
+rm -f tavik9.sav
+mkfifo tavik9.sav
+out=$(timeout 20 "$replay" --out shots x q "<Esc>" n) || fail "pipe as save file gave status $?"
+[ "$(tail -n 1 <<<"$out")" = "ended: program" ] || fail "pipe as save file: $out"
+[ -p tavik9.sav ] || fail "the pipe was replaced"
+
 # A save that cannot replace the file (a directory stands in its place) still
 # ends through the closing screen, with status 1 and one line on standard
 # error, and leaves no temporary file.
