@@ -371,6 +371,51 @@ TEST_F(ScreenTest, ClearScreenClearsTheViewportOrTheWholeScreen) {
     EXPECT_EQ(current(), std::make_pair(320, 240));
 }
 
+TEST_F(ScreenTest, ViewportAndClearResetThePenWhileAWindowLeavesItAlone) {
+    // Each operation runs after a macro that left a scale, a rotation and odd
+    // pen fractions behind.
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> call;
+        bool resets;
+        std::pair<int, int> point;
+    };
+    const Case cases[] = {
+        {"set_viewport", [](Screen& s) { s.set_viewport(0, 59, 639, 479); }, true, {320, 269}},
+        {"whole viewport", [](Screen& s) { s.set_viewport(); }, true, {320, 240}},
+        {"clear_screen", [](Screen& s) { s.clear_screen(); }, true, {320, 240}},
+        {"set_window", [](Screen& s) { s.set_window(0, 0, 639, 479); }, false, {101, 99}},
+        {"window off", [](Screen& s) { s.set_window(); }, false, {101, 99}},
+    };
+    for (const Case& c : cases) {
+        screen.set_mode(Mode::graphics);
+        screen.plot(Point::at(100, 100), 3);
+        screen.run_macro("s8 ta45 br1");
+        const ScreenState before = screen.state();
+        ASSERT_NE(before.frac_x, 128);
+        c.call(screen);
+        const ScreenState& after = screen.state();
+        EXPECT_EQ(current(), c.point) << c.what;
+        EXPECT_EQ(after.frac_x, c.resets ? 128 : before.frac_x) << c.what;
+        EXPECT_EQ(after.frac_y, c.resets ? 128 : before.frac_y) << c.what;
+        EXPECT_EQ(after.macro_scale, c.resets ? 0 : 8) << c.what;
+        EXPECT_EQ(after.rotated, !c.resets) << c.what;
+    }
+}
+
+TEST_F(ScreenTest, WindowTakesItsLogicalPointFromThePixelWhereThePointIs) {
+    screen.set_viewport(0, 59, 639, 479);
+    screen.plot(Point::at(20, 147), 2);  // no window yet: pixel (20,206)
+    EXPECT_EQ(current(), std::make_pair(20, 206));
+    screen.set_window(0, 0, 639, 479);
+    EXPECT_EQ(current(), std::make_pair(20, 206));  // the point does not move
+    EXPECT_DOUBLE_EQ(screen.state().lx, 20);
+    EXPECT_DOUBLE_EQ(screen.state().ly, 147 * 479.0 / 420.0);
+    screen.plot(Point::relative(0, 0), 5);
+    EXPECT_EQ(current(), std::make_pair(20, 206));
+    EXPECT_EQ(screen.pixel(20, 206), 5);
+}
+
 // --- text --------------------------------------------------------------------
 
 TEST_F(ScreenTest, PrintTextOverwritesTheWholeCellIgnoringTheViewport) {
