@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "puzzle/grid.h"
 #include "screen/text.h"
 
 namespace tavik {
@@ -13,11 +14,6 @@ namespace {
 constexpr int cursor_colour = 4;
 constexpr int background_colour = 7;
 constexpr int grid_colour = 0;
-
-// The store is indexed by cell 1..125; anything else belongs to no cell.
-bool is_cell(int16_t cell) {
-    return cell >= 1 && cell <= 125;
-}
 
 }  // namespace
 
@@ -57,7 +53,8 @@ void Game::draw_letter() {
 }
 
 void Game::type_letter(const std::string& typed) {
-    if (!is_cell(current_cell)) return;
+    // The store is indexed by cell 1..125; anything else belongs to no cell.
+    if (!puzzle::is_cell(current_cell)) return;
     std::string& cell = letters[size_t(current_cell)];
     if (!cell.empty()) clear_cell();
     cell = typed;
@@ -69,7 +66,7 @@ void Game::type_letter(const std::string& typed) {
 
 void Game::erase_letter() {
     clear_cell();
-    if (is_cell(current_cell)) letters[size_t(current_cell)].clear();
+    if (puzzle::is_cell(current_cell)) letters[size_t(current_cell)].clear();
 }
 
 }  // namespace tavik

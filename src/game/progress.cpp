@@ -14,13 +14,16 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "puzzle/grid.h"
 #include "screen/text.h"
 
 namespace tavik {
 
 namespace {
 
-constexpr int cell_count = 125;
+using puzzle::cell_count;
+using puzzle::is_cell;
+
 constexpr char empty_cell = char(0xFF);
 // The reader looks at no more of the file than this: the two lines of a
 // save file are at most 134 bytes, so anything beyond is not ours to read.
@@ -30,10 +33,8 @@ constexpr int panel_colour = 2;
 constexpr int panel_frame_colour = 4;
 constexpr int prompt_colour = 14;
 constexpr int choice_colour = 4;
-
-bool is_cell(int value) {
-    return value >= 1 && value <= cell_count;
-}
+constexpr int board_colour = 7;
+constexpr int grid_colour = 0;
 
 // The game's error code for a host errno. Only 52, 53 and 64 make the reader
 // skip the restore; every other failure of the open is handled like a file
@@ -250,7 +251,7 @@ void Game::restore_progress() {
             // Any other byte is kept as it is, so saving again gives it back;
             // draw_letter draws nothing for it.
             letters[size_t(i)] = cell;
-            screen.plot(Point::at(cursor_x + 1, cursor_y - 2), 7);
+            screen.plot(Point::at(cursor_x + 1, cursor_y - 2), board_colour);
             letter_colour = 1;
             glyph_letter = cell;
             draw_letter();
@@ -312,7 +313,6 @@ void Game::ask_continue_or_renew() {
         answer = text::upper(keyboard.wait_key());
     } while (answer != "C" && answer != "R");
 
-    if (!is_cell(saved_cell)) saved_cell = 1;
     if (answer == "R") {
         // Clears the board and the store only; the file keeps the old board
         // until the user saves again.
@@ -322,8 +322,8 @@ void Game::ask_continue_or_renew() {
             current_cell = int16_t(i);
             place_cursor();
             // The black grid lines bound the fill; a clue number stays.
-            screen.plot(Point::at(cursor_x, cursor_y - 2), 7);
-            screen.paint(Point::relative(0, 0), 7, 0);
+            screen.plot(Point::at(cursor_x, cursor_y - 2), board_colour);
+            screen.paint(Point::relative(0, 0), board_colour, grid_colour);
         }
         current_cell = saved_cell;
         follow_clues = 1;
