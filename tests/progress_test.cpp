@@ -57,6 +57,31 @@ std::string save_line(std::initializer_list<std::pair<int, char>> cells) {
 
 const std::string old_save = save_line({{3, 'M'}, {4, 'O'}}) + "\r\n 3 \r\n";
 
+// Whether a prompt stands as a black box of text cells, rows r1..r2 and
+// columns c1..c2, holding only black and the given text colours, with the
+// green panel all round it.
+template <typename PixelAt>
+::testing::AssertionResult prompt_box(PixelAt at, int r1, int r2, int c1, int c2,
+                                      std::initializer_list<int> text_colours) {
+    for (int y = 16 * (r1 - 2); y < 16 * (r2 + 1); ++y) {
+        for (int x = 8 * (c1 - 2); x < 8 * (c2 + 1); ++x) {
+            const bool inside =
+                y >= 16 * (r1 - 1) && y < 16 * r2 && x >= 8 * (c1 - 1) && x < 8 * c2;
+            const int colour = at(x, y);
+            const bool fits =
+                inside ? colour == 0 || std::find(text_colours.begin(), text_colours.end(),
+                                                  colour) != text_colours.end()
+                       : colour == 2;
+            if (!fits) {
+                return ::testing::AssertionFailure()
+                       << "colour " << colour << " at " << x << "," << y
+                       << (inside ? " inside" : " around") << " the box";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // ---- writing ------------------------------------------------------------
 
 // A game holding letters, ready to save; the trap is installed as in play.
@@ -194,6 +219,7 @@ TEST(SavePrompt, OtherKeysWaitThenYSavesAndNLeavesTheFile) {
         EXPECT_EQ(read_text(at, 12, 54, 9, 14), " Want To ");
         EXPECT_EQ(read_text(at, 13, 54, 9, 14), "  Save?  ");
         EXPECT_EQ(read_text(at, 15, 54, 9, 14), "   Y/N   ");
+        EXPECT_TRUE(prompt_box(at, 11, 16, 54, 62, {14}));
     }
     {
         ScopedTempDir dir;
@@ -407,6 +433,8 @@ TEST(ContinueOrRenew, ContinuePutsTheCursorAndCluesOnTheSavedCell) {
     EXPECT_EQ(read_text(at, 17, 58, 1, 4), "C");
     EXPECT_EQ(read_text(at, 17, 59, 1, 14), "/");
     EXPECT_EQ(read_text(at, 17, 60, 1, 4), "R");
+    EXPECT_EQ(read_text(at, 14, 54, 11, 14), "     OR    ");
+    EXPECT_TRUE(prompt_box(at, 11, 18, 54, 64, {4, 14}));
 }
 
 TEST(ContinueOrRenew, RenewClearsBoardAndStoreAndKeepsTheFile) {

@@ -2,6 +2,7 @@
 // the lock keys put back exactly as the run found them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -125,6 +126,54 @@ TEST(TitleScreen, FramesBandAndBox) {
         EXPECT_EQ(line.find('\x01'), std::string::npos) << row << ": " << line;
         EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << row;
         EXPECT_EQ(read_text(s, row, column + width, 1, 15), " ") << row;
+    }
+}
+
+// The emblem's five letters, where their start points and scales put them.
+// The title viewport's corner is (30, 40). T is drawn at scale 20 (5 pixels a
+// unit) from (40, 200): its 24-unit bar starts 6 units left of the start
+// point, and it stands 24 units tall on that base line. A, V, I and K are at
+// scale 12 (3 pixels a unit) on the base line 152; A, V and K are 24 units
+// wide from their start point, I is 14 wide and begins 2 units right of it.
+TEST(TitleScreen, EmblemLettersAtTheirStartPointsAndScales) {
+    Title title;
+    title.platform.press_during = 0;
+    title.show();
+    struct Extent {
+        int x1, x2, y1, y2;
+    };
+    const Extent expected[] = {{70 - 30, 70 - 30 + 120, 240 - 120, 240},
+                               {200, 200 + 72, 192 - 72, 192},
+                               {284, 284 + 72, 192 - 72, 192},
+                               {368 + 6, 368 + 6 + 42, 192 - 72, 192},
+                               {434, 434 + 72, 192 - 72, 192}};
+    // Red pixels, letter by letter: columns without red separate the letters.
+    std::vector<Extent> found;
+    bool in_letter = false;
+    for (int x = 0; x < screen_width; ++x) {
+        int top = screen_height, bottom = -1;
+        for (int y = 0; y < screen_height; ++y) {
+            if (title.screen.pixel(x, y) != 4) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        if (bottom < 0) {
+            in_letter = false;
+            continue;
+        }
+        if (!in_letter) found.push_back({x, x, top, bottom});
+        in_letter = true;
+        Extent& letter = found.back();
+        letter.x2 = x;
+        letter.y1 = std::min(letter.y1, top);
+        letter.y2 = std::max(letter.y2, bottom);
+    }
+    ASSERT_EQ(found.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(found[i].x1, expected[i].x1) << "letter " << i + 1;
+        EXPECT_EQ(found[i].x2, expected[i].x2) << "letter " << i + 1;
+        EXPECT_EQ(found[i].y1, expected[i].y1) << "letter " << i + 1;
+        EXPECT_EQ(found[i].y2, expected[i].y2) << "letter " << i + 1;
     }
 }
 
