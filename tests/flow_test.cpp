@@ -164,17 +164,28 @@ TEST_F(FlowTest, CloseRequestActsAsEscInPlayAndEndsAtAPrompt) {
     ScriptStep close;
     close.kind = ScriptStep::Kind::close;
     // Closing while the solution is shown closes the panel, then the key
-    // loop sees Esc, and the save prompt ends the program without writing.
+    // loop sees Esc. The save prompt that follows stays up and takes its
+    // answer; a second close there ends the program without writing.
     for (const char* before : {"x k", "x k \\"}) {
         GameHarness h;
         h.keys(before);
         h.platform.append({close});
-        h.keys("y");  // never read: the program has ended
+        h.keys("y");
         ASSERT_EQ(h.run(), Ended::program) << before;
         EXPECT_EQ(h.exit_status, 0);
         EXPECT_EQ(h.game.quit_requested, 1);
-        EXPECT_EQ(h.platform.remaining(), 1u);
-        EXPECT_EQ(h.shot_modes.at("final"), Mode::graphics);  // no closing screen
+        EXPECT_EQ(h.platform.remaining(), 0u) << before;
+        EXPECT_EQ(h.shot_modes.at("final"), Mode::text) << before;  // the closing screen
+        EXPECT_TRUE(std::filesystem::exists(save_file_name)) << before;
+        std::filesystem::remove(save_file_name);
+
+        GameHarness twice;
+        twice.keys(before);
+        twice.platform.append({close, close});
+        twice.keys("y");  // never read: the program has ended
+        ASSERT_EQ(twice.run(), Ended::program) << before;
+        EXPECT_EQ(twice.platform.remaining(), 1u) << before;
+        EXPECT_EQ(twice.shot_modes.at("final"), Mode::graphics) << before;  // no closing screen
         EXPECT_FALSE(std::filesystem::exists(save_file_name)) << before;
     }
     // On the title it ends at once, the keyboard untouched.
