@@ -74,7 +74,8 @@ TEST(ScriptTokens, TypedTokensShotsAndWhiteSpace) {
 
 TEST(ScriptTokens, MalformedTokensAreRefusedWholly) {
     for (const char* script : {"<Up", "<Foo>", "<F13>", "<F0>", "<KP10>", "<shot:>", "<shot:a.b>",
-                               "<shot:a/b>", "<", "a<b", "<Up><Down>", "caf\xc3\xa9"}) {
+                               "<shot:a/b>", "<", "a<b", "<Up><Down>", "caf\xc3\xa9", "<up>",
+                               "<ESC>", "<kp5>", "<f1>", "<LT>", "<Shot:x>"}) {
         std::vector<ScriptStep> steps;
         std::string error;
         EXPECT_FALSE(parse_script(std::string("x ") + script, steps, error)) << script;

@@ -10,12 +10,6 @@ namespace tavik {
 
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 ScriptStep press_of(KeyPress::Kind kind, int code, bool shift = false) {
     ScriptStep step;
     step.kind = ScriptStep::Kind::press;
@@ -29,7 +23,8 @@ bool parse_named(std::string_view token, std::vector<ScriptStep>& steps, std::st
     if (inner.substr(0, 5) == "shot:") {
         const std::string_view name = inner.substr(5);
         const bool valid = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '-' || c == '_';
         });
         if (!valid) {
             error =
@@ -49,29 +44,30 @@ bool parse_named(std::string_view token, std::vector<ScriptStep>& steps, std::st
     };
     using K = KeyPress::Kind;
     static const Named named[] = {
-        {"up", K::extended, scan_code::up},
-        {"down", K::extended, scan_code::down},
-        {"left", K::extended, scan_code::left},
-        {"right", K::extended, scan_code::right},
-        {"home", K::extended, scan_code::home},
-        {"end", K::extended, scan_code::end},
-        {"pgup", K::extended, scan_code::page_up},
-        {"pgdn", K::extended, scan_code::page_down},
-        {"ins", K::extended, scan_code::insert},
-        {"del", K::extended, scan_code::del},
-        {"f11", K::extended, scan_code::f11},
-        {"f12", K::extended, scan_code::f12},
-        {"esc", K::control, 27},
-        {"enter", K::control, 13},
-        {"tab", K::control, 9},
-        {"backspace", K::control, 8},
-        {"space", K::character, ' '},
+        {"Up", K::extended, scan_code::up},
+        {"Down", K::extended, scan_code::down},
+        {"Left", K::extended, scan_code::left},
+        {"Right", K::extended, scan_code::right},
+        {"Home", K::extended, scan_code::home},
+        {"End", K::extended, scan_code::end},
+        {"PgUp", K::extended, scan_code::page_up},
+        {"PgDn", K::extended, scan_code::page_down},
+        {"Ins", K::extended, scan_code::insert},
+        {"Del", K::extended, scan_code::del},
+        {"F11", K::extended, scan_code::f11},
+        {"F12", K::extended, scan_code::f12},
+        {"Esc", K::control, 27},
+        {"Enter", K::control, 13},
+        {"Tab", K::control, 9},
+        {"Backspace", K::control, 8},
+        {"Space", K::character, ' '},
         {"lt", K::character, '<'},
-        {"kp.", K::keypad, '.'},
-        {"capslock", K::caps_lock, 0},
-        {"numlock", K::num_lock, 0},
+        {"KP.", K::keypad, '.'},
+        {"CapsLock", K::caps_lock, 0},
+        {"NumLock", K::num_lock, 0},
     };
-    const std::string name = lower(inner);
+    // Names are matched exactly as the token table writes them.
+    const std::string_view name = inner;
     for (const Named& n : named) {
         if (name == n.name) {
             steps.push_back(press_of(n.kind, n.code));
@@ -79,16 +75,16 @@ bool parse_named(std::string_view token, std::vector<ScriptStep>& steps, std::st
         }
     }
     // <F1> .. <F10>
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' &&
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
         std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        const int n = std::stoi(name.substr(1));
+        const int n = std::stoi(std::string(name.substr(1)));
         if (n >= 1 && n <= 10 && name[1] != '0') {
             steps.push_back(press_of(K::extended, scan_code::f1 + n - 1));
             return true;
         }
     }
     // <KP0> .. <KP9>
-    if (name.size() == 3 && name.substr(0, 2) == "kp" && name[2] >= '0' && name[2] <= '9') {
+    if (name.size() == 3 && name.substr(0, 2) == "KP" && name[2] >= '0' && name[2] <= '9') {
         steps.push_back(press_of(K::keypad, name[2]));
         return true;
     }
