@@ -99,8 +99,16 @@ struct Driver : ::testing::Test {
 TEST_F(Driver, ArgumentErrorsExitTwoWithOneLineAndRunNothing) {
     std::ofstream("a-file") << "x";
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus", "<Esc>"},     {"--num-lock", "maybe", "<Esc>"},    {"--caps-lock"}, {"--out"},
-        {"<Esc>", "<NoSuchKey>"}, {"--out", "a-file/inside", "<Esc>"},
+        {"--bogus", "<Esc>"},
+        {"--num-lock", "maybe", "<Esc>"},
+        {"--caps-lock"},
+        {"--out"},
+        {"<Esc>", "<NoSuchKey>"},
+        {"--out", "a-file/inside", "<Esc>"},
+        // Quoted arguments cannot break the message over two lines.
+        {"--num-lock", "o\nn", "<Esc>"},
+        {"--bo\ngus"},
+        {"--out", "a-file/\n", "<Esc>"},
     };
     for (const auto& args : cases) {
         out.str("");

@@ -84,6 +84,16 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     return true;
 }
 
+// One line on standard error, whatever the arguments quoted in it hold.
+void report(std::ostream& err, std::string_view message) {
+    std::string line = "tavik-replay: ";
+    for (const char c : message) {
+        const auto u = static_cast<unsigned char>(c);
+        line += (u < 32 || u == 127) ? '?' : c;
+    }
+    err << line << '\n';
+}
+
 bool write_text_rows(const Screen& screen, const std::string& path) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     for (int row = 1; row <= text_rows; ++row) {
@@ -102,19 +112,15 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     Options options;
     std::string error;
     std::vector<ScriptStep> steps;
-    if (!parse_options(args, options, error)) {
-        err << "tavik-replay: " << error << '\n';
-        return usage_status;
-    }
-    if (!parse_script(options.script, steps, error)) {
-        err << "tavik-replay: " << error << '\n';
+    if (!parse_options(args, options, error) || !parse_script(options.script, steps, error)) {
+        report(err, error);
         return usage_status;
     }
     std::error_code ec;
     std::filesystem::create_directories(options.out_dir, ec);
     if (ec || !std::filesystem::is_directory(options.out_dir, ec)) {
-        err << "tavik-replay: cannot create output directory " << options.out_dir
-            << (ec ? ": " + ec.message() : std::string()) << '\n';
+        report(err, "cannot create output directory " + options.out_dir +
+                        (ec ? ": " + ec.message() : std::string()));
         return usage_status;
     }
 
@@ -131,7 +137,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         bool ok = write_png(shown, base + ".png");
         if (ok && shown.state().mode == Mode::text) ok = write_text_rows(shown, base + ".txt");
         if (!ok) {
-            err << "tavik-replay: could not write " << base << '\n';
+            report(err, "could not write " + base);
             shots_failed = true;
         }
     };
@@ -148,8 +154,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         ended_by_program = false;
     }
     if (!game.save_failure.empty())
-        err << "tavik-replay: could not save " << save_file_name << ": " << game.save_failure
-            << '\n';
+        report(err, "could not save " + std::string(save_file_name) + ": " + game.save_failure);
     if (status == 0) status = game.exit_status;
 
     out << "locks: num=" << (keyboard.num_lock() ? "on" : "off")
