@@ -9,13 +9,13 @@ Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& p
     keyboard.attach_screen(screen);
     // Before the trap is installed a failure shows its message on the bottom
     // text row, waits for one key and ends the program (the raise then unwinds).
-    errors.set_pre_trap_handler([this](int, std::string_view message) {
-        static thread_local bool showing = false;
+    errors.set_pre_trap_handler([this, showing = false](int, std::string_view message) mutable {
         if (showing) return;  // the message itself failed to print: just end
         showing = true;
         struct Reset {
-            ~Reset() { showing = false; }
-        } reset;
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{showing};
         platform.set_close_action(CloseAction::end_program);
         // The bottom row that text may be placed on, in white so that it shows
         // whatever colour the drawing had left.
@@ -30,63 +30,53 @@ Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& p
 void Game::run() {
     start_up();
     key_loop();
-    // 23. Esc ended play: the save prompt, which ends in the closing screen.
+    // Esc ended play: the save prompt, which ends in the closing screen.
     quit_requested = 1;
     ask_to_save();
 }
 
 void Game::start_up() {
-    // 1.
     screen.set_mode(Mode::graphics);
-    // 2. Esc on the title screen goes to the closing screen and never comes back.
+    // Esc on the title screen goes to the closing screen and never comes back.
     key = show_title_screen();
-    // 3. The title screen's inner viewport is still current.
+    // The title screen's inner viewport is still current.
     screen.clear_screen();
-    // 4.
     keyboard.set_lock_keys();
-    // 5. No window has been set so far.
+    // No window has been set so far: the whole screen.
     screen.set_viewport();
     screen.clear_screen();
-    // 6. The four tables exist from the start, every element "".
-    // 7.
+    // The four tables exist from the start, every element "".
     fill_clues();
-    // 8.
     screen.set_colour(14);
-    // 9.
     build_glyphs();
-    // 10. Leaves the foreground colour at 0.
+    // Leaves the foreground colour at 0.
     draw_header();
-    // 11. The board viewport and its window stay in force from here on.
+    // The board viewport and its window stay in force from here on.
     draw_board();
-    // 12. Leaves the foreground colour at 7 for good.
+    // Leaves the foreground colour at 7 for good.
     draw_clue_labels();
-    // 13.
     draw_side_caption();
-    // 14.
     draw_advert_panel();
-    // 15. The cursor anchor of cell 1.
+    // The cursor anchor of cell 1.
     cursor_x = 69;
     cursor_y = 35;
     current_cell = 1;
-    // 16.
     up_key = text::join(text::chr(0), text::chr(scan_code::up));
     down_key = text::join(text::chr(0), text::chr(scan_code::down));
     right_key = text::join(text::chr(0), text::chr(scan_code::right));
     left_key = text::join(text::chr(0), text::chr(scan_code::left));
-    // 17.
     draw_help_panel();
-    // 18. Both clue panels show their first clue.
+    // Both clue panels show their first clue.
     across_index = 1;
     down_index = 1;
     down_number_of();
     show_down_clue();
     across_number_of();
     show_across_clue();
-    // 19.
     esc_key = text::chr(27);
-    // 20. From here on every failure is only recorded.
+    // From here on every failure is only recorded.
     errors.install();
-    // 21. Returns with the cursor drawn where play begins.
+    // Returns with the cursor drawn where play begins.
     restore_progress();
 }
 
