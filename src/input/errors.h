@@ -38,7 +38,7 @@ struct ProgramEnd {
 };
 
 class ErrorTrap {
-public:
+  public:
     // Shows the message of a failure that happened before the trap was
     // installed and waits for one key. Set by whoever wires the program.
     using PreTrapHandler = std::function<void(int code, std::string_view message)>;
@@ -53,7 +53,7 @@ public:
     float last_error() const { return last_error_; }
     void set_pre_trap_handler(PreTrapHandler handler) { pre_trap_ = std::move(handler); }
 
-private:
+  private:
     bool installed_ = false;
     float last_error_ = 0.0f;
     PreTrapHandler pre_trap_;
