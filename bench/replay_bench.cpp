@@ -21,7 +21,9 @@ struct TempDir {
     TempDir() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tavik-bench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
+        const char* made = mkdtemp(pattern.data());
+        if (!made) std::abort();
+        path = made;
         std::filesystem::current_path(path);
     }
     ~TempDir() {
