@@ -142,12 +142,12 @@ TEST_F(Driver, EscOnTheTitleEndsByTheProgramWithTheStartLocks) {
 }
 
 TEST_F(Driver, ScriptRunningOutAndTheShotsWritten) {
-    // Options may come between script words; "--" ends them.
-    ASSERT_EQ(run({"--out", "shots/deep", "x", "<shot:play>", "--", "--caps-lock"}), 0)
+    // The first script word ends the options: what follows is typed as keys.
+    ASSERT_EQ(run({"--out", "shots/deep", "x", "<shot:play>", "--caps-lock", "off"}), 0)
         << err.str();
     const auto lines = out_lines();
     ASSERT_GE(lines.size(), 2u);
-    // "--caps-lock" after "--" was typed as keys; play is still on.
+    // "--caps-lock off" after the script began was typed as keys; play is still on.
     EXPECT_EQ(lines[lines.size() - 2], "locks: num=off caps=on");
     EXPECT_EQ(lines.back(), "ended: script");
     EXPECT_TRUE(fs::exists("shots/deep/play.png"));

@@ -34,7 +34,8 @@ std::optional<bool> on_off(std::string_view value) {
     return std::nullopt;
 }
 
-// Options may stand anywhere before "--"; everything else is script.
+// Options come first; "--" or the first other argument ends them, and every
+// argument from there on is script, whatever it looks like.
 bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error) {
     bool options_done = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -78,6 +79,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
             (name == "--num-lock" ? options.num_lock : options.caps_lock) = *state;
             continue;
         }
+        options_done = true;
         if (!options.script.empty()) options.script += ' ';
         options.script += arg;
     }
