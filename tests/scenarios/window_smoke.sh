@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# The game in a real window on a private X server, played as a user plays it:
+# keys through the X input path, the close button and SIGTERM, and every
+# screen it waits on compared pixel for pixel with the replay driver's
+# picture of the same keys. Skips (status 0, "skipped: ...") where there is
+# no X server, xdotool, ImageMagick or game executable to run it with.
+set -euo pipefail
+replay=$(realpath "$1")
+game=$(dirname "$replay")/tavik
+
+skip() { echo "skipped: $*"; exit 0; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ -x "$game" ] || skip "no game executable beside the replay driver"
+for tool in Xvfb xdotool import convert compare timeout; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+# --- A private X server on a free display: Xvfb picks the first free number
+# itself and writes it once it accepts clients.
+start_xvfb() {
+    : >display
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>display 2>xvfb.log &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        if [ -s display ]; then
+            export DISPLAY=":$(head -n 1 display)"
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    return 1
+}
+start_xvfb || start_xvfb || skip "no X server could be started: $(tail -n 1 xvfb.log 2>/dev/null)"
+unset WAYLAND_DISPLAY
+
+# The whole test stays well under a minute.
+deadline=$((SECONDS + 50))
+check_deadline() { [ "$SECONDS" -lt "$deadline" ] || fail "out of time: $*"; }
+
+# --- The reference pictures: the replay driver's shots of the same keys, in
+# a directory of their own with the same save file, enlarged to the window
+# as the window shows them (nearest neighbour, text screen stretched to 4:3).
+reference() {  # NAME SAVE-FILE-OR-"" TOKENS...
+    local name=$1 save=$2
+    shift 2
+    rm -rf ref && mkdir ref
+    [ -n "$save" ] && cp "$save" ref/tavik9.sav
+    (cd ref && "$replay" --num-lock off --caps-lock off --out . "$@" >/dev/null) ||
+        fail "replay of $name"
+    [ -f "ref/$name.png" ] || fail "replay made no $name picture"
+    convert "ref/$name.png" -type TrueColor -sample "${win_w}x${win_h}!" "$name-expected.png"
+}
+
+# Waits until the window shows exactly the reference picture. (import is
+# only pointed at a window that exists: given none, it waits for a click.)
+wait_for_screen() {  # NAME
+    while :; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended instead of showing the $1 screen"
+        if xdotool getwindowname "$window" >/dev/null 2>&1 &&
+            timeout 10 import -window "$window" "$1-window.png" 2>/dev/null &&
+            compare -metric AE "$1-window.png" "$1-expected.png" null: 2>/dev/null; then
+            return 0
+        fi
+        check_deadline "the window never showed the $1 screen"
+        sleep 0.2
+    done
+}
+
+press() {
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.1
+    done
+}
+
+start_game() {  # DIR
+    mkdir -p "$1"
+    (cd "$1" && exec "$game" </dev/null >stdout 2>stderr) &
+    game_pid=$!
+    window=""
+    while [ -z "$window" ]; do
+        check_deadline "no window appeared"
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$1/stderr")"
+        window=$(xdotool search --onlyvisible --name '^tavik$' 2>/dev/null | head -n 1) || true
+        sleep 0.1
+    done
+    xdotool windowfocus --sync "$window"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    win_w=$WIDTH
+    win_h=$HEIGHT
+    [ $((win_w % 640)) -eq 0 ] && [ $((win_w * 3)) -eq $((win_h * 4)) ] ||
+        fail "window of ${win_w}x${win_h} is no whole multiple of 640 x 480"
+}
+
+# Waits for the game to end by itself; its exit status goes to $status.
+wait_for_end() {
+    while kill -0 "$game_pid" 2>/dev/null; do
+        check_deadline "the game did not end"
+        sleep 0.1
+    done
+    status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+}
+
+# The window manager's close button: WM_DELETE_WINDOW sent to the window.
+send_close() {
+    python3 - "$window" <<'EOF'
+import ctypes, sys
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                         ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+event = Event()
+event.client.type = 33  # ClientMessage
+event.client.window = int(sys.argv[1])
+event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.client.format = 32
+event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, event.client.window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+EOF
+}
+# Without Python to send it, SIGTERM, which the game takes the same way.
+close_window() {
+    if command -v python3 >/dev/null && send_close; then return 0; fi
+    echo "no close message could be sent: SIGTERM instead"
+    kill -TERM "$game_pid"
+}
+
+# --- 1. Play and save. "a" in cell 1, the keypad's Right (its own Num Lock
+# is off) to cell 2, Shift+b there; "\" shows the solution, any key closes
+# it, "/" shows it again. The close button then acts as Esc twice: it closes
+# the solution and ends play, and the save prompt stays up for "y".
+start_game one
+reference board "" x "<shot:board>"
+press x
+wait_for_screen board
+press a KP_Right shift+b backslash
+reference solution "" x a "<KP6>" B '\' "<shot:solution>"
+wait_for_screen solution
+press x
+reference closed "" x a "<KP6>" B '\' x "<shot:closed>"
+wait_for_screen closed
+press slash
+reference again "" x a "<KP6>" B '\' x / "<shot:again>"
+wait_for_screen again
+close_window
+reference prompt "" x a "<KP6>" B '\' x / "<Esc>" "<Esc>" "<shot:prompt>"
+wait_for_screen prompt
+press y
+reference final "" x a "<KP6>" B '\' x / "<Esc>" "<Esc>" y
+wait_for_screen final
+cp ref/tavik9.sav replayed.sav
+{ printf 'AB'; for _ in $(seq 123); do printf '\377'; done; printf '\r\n 2 \r\n'; } >expected.sav
+cmp one/tavik9.sav expected.sav || fail "save file bytes"
+cmp one/tavik9.sav replayed.sav || fail "the window and the replay saved different files"
+press space  # the closing screen stays until a key
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after a save"
+[ ! -s one/stderr ] || fail "stderr after a save: $(cat one/stderr)"
+
+# --- 2. Start again: the saved board and the continue-or-renew prompt; "c",
+# then SIGTERM during play brings the save prompt, and SIGTERM at the prompt
+# ends the program without writing.
+mkdir two
+cp expected.sav two/tavik9.sav
+start_game two
+reference resume expected.sav x "<shot:resume>"
+press x
+wait_for_screen resume
+press c
+reference continued expected.sav x c "<shot:continued>"
+wait_for_screen continued
+kill -TERM "$game_pid"
+reference asked expected.sav x c "<Esc>" "<shot:asked>"
+wait_for_screen asked
+kill -TERM "$game_pid"
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after a close at the save prompt"
+cmp two/tavik9.sav expected.sav || fail "a close at the save prompt changed the save file"
+
+# --- 3. A save that cannot be written (a directory stands in the file's
+# place): the closing screen still comes, then one line on stderr and a
+# failure status.
+mkdir -p three/tavik9.sav
+start_game three
+reference board "" x "<shot:board>"
+press x
+wait_for_screen board
+press Escape y
+reference final "" x "<Esc>" y
+wait_for_screen final
+press space
+wait_for_end
+[ "$status" -ne 0 ] || fail "a failed save ended with status 0"
+[ "$(wc -l <three/stderr)" -eq 1 ] && grep -q 'tavik9\.sav' three/stderr ||
+    fail "stderr after a failed save: $(cat three/stderr)"
+
+echo "window smoke test passed in ${SECONDS}s"
