@@ -165,9 +165,10 @@ close_window() {
 }
 
 # --- 1. Play and save. "a" in cell 1, the keypad's Right (its own Num Lock
-# is off) to cell 2, Shift+b there; "\" shows the solution, any key closes
-# it, "/" shows it again. The close button then acts as Esc twice: it closes
-# the solution and ends play, and the save prompt stays up for "y".
+# is off) to cell 2, Shift+b there; "\" shows the solution, any key but
+# the fullscreen ones closes it, "/" shows it again. The close button then
+# acts as Esc twice: it closes the solution and ends play, and the save
+# prompt stays up for "y".
 start_game one
 reference board "" x "<shot:board>"
 press x
@@ -175,7 +176,9 @@ wait_for_screen board
 press a KP_Right shift+b backslash
 reference solution "" x a "<KP6>" B '\' "<shot:solution>"
 wait_for_screen solution
-press x
+# The fullscreen keys toggle the window and reach no one: were they keys,
+# the first would close the solution and "x" would be typed over the B.
+press F11 F11 alt+Return alt+Return x
 reference closed "" x a "<KP6>" B '\' x "<shot:closed>"
 wait_for_screen closed
 press slash

@@ -154,7 +154,8 @@ struct SdlPlatform::Impl {
 
     uint64_t presented_generation = std::numeric_limits<uint64_t>::max();
     Mode presented_mode = Mode::graphics;
-    bool dirty = true;  // exposed or resized: present again
+    bool dirty = true;                   // exposed or resized: present again
+    int windowed_w = 0, windowed_h = 0;  // the window's size before fullscreen
     std::vector<uint32_t> argb;
     std::vector<uint8_t> text_pixels;
 
@@ -273,7 +274,12 @@ struct SdlPlatform::Impl {
 
     void toggle_fullscreen() {
         const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (!full) SDL_GetWindowSize(window, &windowed_w, &windowed_h);
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Where no window manager carried out the fullscreen request, the
+        // window never changed size, but SDL goes on believing the screen's;
+        // asking for the old size again makes it read the real one.
+        if (full) SDL_SetWindowSize(window, windowed_w, windowed_h);
         dirty = true;
     }
 
