@@ -135,6 +135,29 @@ int control_code(SDL_Scancode sc) {
     }
 }
 
+// Alt+Enter and F11 switch the window to fullscreen and back; the game never sees them.
+bool is_fullscreen_key(const SDL_KeyboardEvent& e) {
+    const SDL_Scancode sc = e.keysym.scancode;
+    return sc == SDL_SCANCODE_F11 || ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) &&
+                                      (e.keysym.mod & KMOD_ALT));
+}
+
+// Window events after which the picture must be drawn again; focus and
+// pointer crossings leave it as it was.
+bool needs_repaint(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool is_modifier(SDL_Scancode sc) {
     return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_MODE ||
            sc == SDL_SCANCODE_CAPSLOCK || sc == SDL_SCANCODE_NUMLOCKCLEAR ||
@@ -288,8 +311,7 @@ struct SdlPlatform::Impl {
         const SDL_Scancode sc = e.keysym.scancode;
         const uint16_t mod = e.keysym.mod;
         using K = KeyPress::Kind;
-        if (sc == SDL_SCANCODE_F11 ||
-            ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT))) {
+        if (is_fullscreen_key(e)) {
             if (!e.repeat) toggle_fullscreen();
             return;
         }
@@ -325,7 +347,8 @@ struct SdlPlatform::Impl {
         }
     }
 
-    void handle(const SDL_Event& e, Keyboard& keyboard) {
+    // Close requests and the events after which the picture is drawn again.
+    void window_event(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
                 close_requested = true;
@@ -333,22 +356,25 @@ struct SdlPlatform::Impl {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                     close_requested = true;
-                else
-                    dirty = true;  // exposed, resized, shown, restored, ...
+                else if (needs_repaint(e.window))
+                    dirty = true;
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 dirty = true;
                 break;
-            case SDL_KEYDOWN:
-                key_down(e.key, keyboard);
-                break;
-            case SDL_TEXTINPUT:
-                text_input(e.text.text, keyboard);
-                break;
             default:
                 break;
         }
+    }
+
+    void handle(const SDL_Event& e, Keyboard& keyboard) {
+        if (e.type == SDL_KEYDOWN)
+            key_down(e.key, keyboard);
+        else if (e.type == SDL_TEXTINPUT)
+            text_input(e.text.text, keyboard);
+        else
+            window_event(e);
     }
 
     void drain(Keyboard& keyboard) {
@@ -441,20 +467,19 @@ void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
 
 void SdlPlatform::finish(const Screen& screen) {
     impl_->present(screen);
-    // The last screen stays until a key or a close request.
+    // The last screen stays until a key or a close request; the fullscreen
+    // keys and a modifier or lock key alone are no such key.
     while (!impl_->close_requested) {
         SDL_Event e;
         if (!SDL_WaitEvent(&e)) break;
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && !is_modifier(e.key.keysym.scancode) &&
-            e.key.keysym.scancode != SDL_SCANCODE_F11 &&
-            !(e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))
-            break;
-        if (e.type == SDL_QUIT ||
-            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
-            break;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
-            impl_->toggle_fullscreen();
-        if (e.type == SDL_WINDOWEVENT) impl_->dirty = true;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            if (is_fullscreen_key(e.key))
+                impl_->toggle_fullscreen();
+            else if (!is_modifier(e.key.keysym.scancode))
+                break;
+        } else {
+            impl_->window_event(e);
+        }
         impl_->present_if_changed(screen);
     }
     // And on the terminal the program was started from, if there is one.
