@@ -200,6 +200,17 @@ struct SdlPlatform::Impl {
             error = SDL_GetError();
             return;
         }
+        // With no display at all SDL falls back to drawing into memory, and
+        // the game would run where nobody sees it; that is no window, unless
+        // it was asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (driver &&
+            (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+            !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            error = "no display to show it on";
+            return;
+        }
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
