@@ -16,8 +16,8 @@ for tool in Xvfb xdotool import convert compare timeout; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
-# No display at all: one line on stderr and a failure status, not a game
-# running unseen. (Where a graphics device is present SDL may open a screen
+# No display at all: the game says it cannot open its window and fails,
+# instead of running unseen. (Where a graphics device is present SDL may open a screen
 # on it directly, so this is only tried without one.)
 if [ ! -e /dev/dri ]; then
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" 2>&1 </dev/null) && status=0 || status=$?
