@@ -29,6 +29,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 cleanup() {
+    set +e  # a process already gone must not stop the cleaning up
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
