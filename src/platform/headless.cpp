@@ -148,23 +148,8 @@ void HeadlessPlatform::append(std::vector<ScriptStep> steps) {
 
 void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
     while (!keyboard.has_pending()) {
-        // A close request during play becomes Esc presses until play has
-        // ended (the solution panel takes the first); the prompt that follows
-        // stays up. At a prompt or on the title a close ends the program
-        // without writing anything. The window honours it the same way.
-        if (close_action_ == CloseAction::end_program) {
-            ending_play_ = false;
-            if (close_pending_) throw ProgramEnd{0};
-        } else {
-            if (close_pending_) {
-                close_pending_ = false;
-                ending_play_ = true;
-            }
-            if (ending_play_) {
-                keyboard.press(KeyPress{KeyPress::Kind::control, 27, false});
-                return;
-            }
-        }
+        honour_close(keyboard);
+        if (keyboard.has_pending()) return;
         if (next_ >= steps_.size()) {
             if (on_shot) on_shot("final", screen);
             throw ScriptEnded{};
@@ -179,7 +164,7 @@ void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
                 keyboard.press(step.key);
                 break;
             case ScriptStep::Kind::close:
-                close_pending_ = true;
+                request_close();
                 break;
         }
     }

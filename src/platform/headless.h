@@ -57,8 +57,6 @@ class HeadlessPlatform final : public Platform {
 
     std::vector<ScriptStep> steps_;
     size_t next_ = 0;
-    bool close_pending_ = false;  // a close request not yet honoured at a read
-    bool ending_play_ = false;    // a close during play, still pressing Esc
     bool finished_ = false;
 };
 

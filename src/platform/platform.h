@@ -39,8 +39,24 @@ public:
     void set_close_action(CloseAction action) { close_action_ = action; }
     CloseAction close_action() const { return close_action_; }
 
+    // A close request (window close button, SIGINT, SIGTERM), honoured at
+    // the next keyboard read.
+    void request_close() { close_requested_ = true; }
+    bool close_requested() const { return close_requested_; }
+
 protected:
+    // At a keyboard read: during play a close request is an Esc press, again
+    // at every read until play has ended (the solution panel takes the
+    // first), and the prompt that follows stays up; at a prompt or on the
+    // closing screen it ends the program without writing anything. Both
+    // backends honour it here, so the window and the replay behave alike.
+    void honour_close(Keyboard& keyboard);
+
     CloseAction close_action_ = CloseAction::end_program;
+
+private:
+    bool close_requested_ = false;
+    bool ending_play_ = false;  // a close during play, still pressing Esc
 };
 
 }  // namespace tavik

@@ -182,18 +182,15 @@ struct SdlPlatform::Impl {
     std::vector<uint32_t> argb;
     std::vector<uint8_t> text_pixels;
 
-    // A close request not yet honoured at a keyboard read.
-    bool close_requested = false;
-    // A close request during play became Esc presses; they go on until play
-    // has ended, and the prompt that follows is not closed by the same request.
-    bool ending_play = false;
+    // The backend the close requests go to.
+    Platform& owner;
     // Empty polls in a row with nothing else done between them: from the
     // second on, the game is idle in its key loop and the poll may sleep.
     int idle_polls = 0;
     // A keypad key was delivered as such; its text input is not a character.
     bool keypad_text_follows = false;
 
-    Impl() {
+    explicit Impl(Platform& owner_) : owner(owner_) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -362,11 +359,11 @@ struct SdlPlatform::Impl {
     void window_event(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
-                close_requested = true;
+                owner.request_close();
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-                    close_requested = true;
+                    owner.request_close();
                 else if (needs_repaint(e.window))
                     dirty = true;
                 break;
@@ -393,25 +390,9 @@ struct SdlPlatform::Impl {
         while (SDL_PollEvent(&e)) handle(e, keyboard);
     }
 
-    // A close request at a keyboard read: during play it is an Esc press,
-    // again at every read until play has ended (the solution panel takes the
-    // first); at a prompt it ends the program without writing anything.
-    void honour_close(Keyboard& keyboard, CloseAction action) {
-        if (action == CloseAction::end_program) {
-            ending_play = false;
-            if (close_requested) throw ProgramEnd{0};
-            return;
-        }
-        if (close_requested) {
-            close_requested = false;
-            ending_play = true;
-        }
-        if (ending_play && !keyboard.has_pending()) keyboard.press({KeyPress::Kind::control, 27});
-    }
-
     // Sleeps in the event wait until a key has been delivered or a close is requested.
     void wait_for_input(Keyboard& keyboard, const Screen& screen) {
-        while (!keyboard.has_pending() && !close_requested) {
+        while (!keyboard.has_pending() && !owner.close_requested()) {
             present_if_changed(screen);
             SDL_Event e;
             if (SDL_WaitEvent(&e)) handle(e, keyboard);
@@ -420,7 +401,7 @@ struct SdlPlatform::Impl {
     }
 };
 
-SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>(*this)) {}
 SdlPlatform::~SdlPlatform() = default;
 
 bool SdlPlatform::ok() const {
@@ -439,7 +420,7 @@ bool SdlPlatform::initial_caps_lock() const {
 void SdlPlatform::pump(Keyboard& keyboard, const Screen& screen) {
     impl_->present_if_changed(screen);
     impl_->drain(keyboard);
-    impl_->honour_close(keyboard, close_action_);
+    honour_close(keyboard);
     if (keyboard.has_pending()) {
         impl_->idle_polls = 0;
         return;
@@ -448,16 +429,16 @@ void SdlPlatform::pump(Keyboard& keyboard, const Screen& screen) {
     // than spin, the second empty poll in a row sleeps until input comes.
     if (++impl_->idle_polls < 2) return;
     impl_->wait_for_input(keyboard, screen);
-    impl_->honour_close(keyboard, close_action_);
+    honour_close(keyboard);
 }
 
 void SdlPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
     impl_->idle_polls = 0;
     impl_->present_if_changed(screen);
     impl_->drain(keyboard);
-    impl_->honour_close(keyboard, close_action_);
+    honour_close(keyboard);
     impl_->wait_for_input(keyboard, screen);
-    impl_->honour_close(keyboard, close_action_);
+    honour_close(keyboard);
 }
 
 void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
@@ -466,7 +447,7 @@ void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
     const auto deadline = Clock::now() + duration;
     for (;;) {
         impl_->present_if_changed(screen);
-        if (impl_->close_requested) return;  // the next read honours it
+        if (close_requested()) return;  // the next read honours it
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return;
@@ -480,7 +461,7 @@ void SdlPlatform::finish(const Screen& screen) {
     impl_->present(screen);
     // The last screen stays until a key or a close request; the fullscreen
     // keys and a modifier or lock key alone are no such key.
-    while (!impl_->close_requested) {
+    while (!close_requested()) {
         SDL_Event e;
         if (!SDL_WaitEvent(&e)) break;
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
