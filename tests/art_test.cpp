@@ -110,7 +110,7 @@ TEST(LogoLetters, FillStaysInsideEachOutlineAtEveryScaleTheyAreDrawnAt) {
         // points are plotted in the background's colour.
         screen.plot(Point::at(p.x, p.y), p.letter == 0 ? 14 : 0);
         screen.run_macro("s" + std::to_string(p.scale));
-        for (std::string_view text : logo_letters[size_t(p.letter)]) screen.run_macro(text);
+        draw_logo_letter(screen, logo_letters[size_t(p.letter)]);
         EXPECT_EQ(errors.last_error(), 0.0f);
 
         const Ink ink = ink_of(screen, 4);

@@ -2,12 +2,17 @@
 
 #include "puzzle/content.h"
 #include "puzzle/grid.h"
+#include "screen/screen.h"
 #include "screen/text.h"
 
 namespace tavik {
 
 static_assert(issue_label.size() == 9);
 static_assert(issue_date.size() == 14);
+
+void draw_logo_letter(Screen& screen, const LogoLetter& letter) {
+    for (std::string_view text : letter) screen.run_macro(text);
+}
 
 const std::array<LogoLetter, 5> logo_letters{{
     // T: a slab-serif T, started at the left end of its foot so that the

@@ -10,6 +10,8 @@
 
 namespace tavik {
 
+class Screen;
+
 // One logo letter: one or more macro texts, run one after another from the
 // letter's start point. The first text sets colour 4 and draws the outer
 // outline; the fill "p4,4" comes last, after any inner outline, so that a
@@ -28,6 +30,10 @@ struct LogoLetter {
 // start point is inked; A, V and K (24 wide) at their bottom-left corner;
 // I (14 wide) 2 units right of it.
 extern const std::array<LogoLetter, 5> logo_letters;
+
+// Runs a logo letter's texts in order from the current point, at whatever
+// macro scale is in force (the header and the title screen set their own).
+void draw_logo_letter(Screen& screen, const LogoLetter& letter);
 
 // The macro drawn at "ta-90" beside the grid: the mark (a C in a rounded
 // box) and the notice in outlined capitals, 175 units from end to end.

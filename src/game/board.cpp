@@ -17,10 +17,6 @@ namespace {
 constexpr std::string_view title_line = "  The  VOXTARILE Crossword Puzzle  ";
 static_assert(title_line.size() == 35);
 
-void run_letter(Screen& screen, const LogoLetter& letter) {
-    for (std::string_view text : letter) screen.run_macro(text);
-}
-
 }  // namespace
 
 void Game::draw_header() {
@@ -30,13 +26,13 @@ void Game::draw_header() {
     // (14 from the flow); its macro sets its own colour.
     screen.plot(Point::at(20, 460));
     screen.run_macro("s8");
-    run_letter(screen, logo_letters[0]);
+    draw_logo_letter(screen, logo_letters[0]);
     // The scale carries over to the four smaller letters.
     screen.run_macro("s6");
     constexpr int start_x[] = {80, 128, 176, 212};
     for (int i = 0; i < 4; ++i) {
         screen.plot(Point::at(start_x[i], 360), 15);
-        run_letter(screen, logo_letters[size_t(i + 1)]);
+        draw_logo_letter(screen, logo_letters[size_t(i + 1)]);
     }
     // The blue bar under letters 2 to 5.
     screen.draw_line(Point::at(80, 380), Point::at(248, 472), 1, LineKind::box);

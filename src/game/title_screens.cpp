@@ -44,11 +44,6 @@ static_assert([] {
 constexpr std::string_view comments_line = "            Your Comments Are Welcome              ";
 static_assert(comments_line.size() == 51);
 
-// A logo letter is one macro text or several, run one after another.
-void draw_logo_letter(Screen& screen, const LogoLetter& letter) {
-    for (std::string_view piece : letter) screen.run_macro(piece);
-}
-
 }  // namespace
 
 std::string Game::show_title_screen() {
