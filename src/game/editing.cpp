@@ -14,23 +14,26 @@ namespace {
 constexpr int cursor_colour = 4;
 constexpr int background_colour = 7;
 constexpr int grid_colour = 0;
+constexpr int letter_ink = 1;
+
+// The underline: two lines one unit apart, each starting from a plot in the
+// background colour, which only sets the current point the line runs from
+// (it lands on a pixel the line covers).
+void draw_underline(Screen& screen, int x, int y, int colour) {
+    screen.plot(Point::at(x, y), background_colour);
+    screen.draw_line(std::nullopt, Point::at(x + 12, y), colour);
+    screen.plot(Point::at(x, y + 1), background_colour);
+    screen.draw_line(std::nullopt, Point::at(x + 12, y + 1), colour);
+}
 
 }  // namespace
 
-// Both lines start from a plot in the background colour: the plot only sets
-// the current point the line runs from (it lands on a pixel the line covers).
 void Game::draw_cursor() {
-    screen.plot(Point::at(cursor_x, cursor_y), background_colour);
-    screen.draw_line(std::nullopt, Point::at(cursor_x + 12, cursor_y), cursor_colour);
-    screen.plot(Point::at(cursor_x, cursor_y + 1), background_colour);
-    screen.draw_line(std::nullopt, Point::at(cursor_x + 12, cursor_y + 1), cursor_colour);
+    draw_underline(screen, cursor_x, cursor_y, cursor_colour);
 }
 
 void Game::erase_cursor() {
-    screen.plot(Point::at(cursor_x, cursor_y), background_colour);
-    screen.draw_line(std::nullopt, Point::at(cursor_x + 12, cursor_y), background_colour);
-    screen.plot(Point::at(cursor_x, cursor_y + 1), background_colour);
-    screen.draw_line(std::nullopt, Point::at(cursor_x + 12, cursor_y + 1), background_colour);
+    draw_underline(screen, cursor_x, cursor_y, background_colour);
 }
 
 // The fill runs up to the black grid lines, painting over the letter's
@@ -58,9 +61,13 @@ void Game::type_letter(const std::string& typed) {
     std::string& cell = letters[size_t(current_cell)];
     if (!cell.empty()) clear_cell();
     cell = typed;
+    draw_cell_letter(typed);
+}
+
+void Game::draw_cell_letter(const std::string& letter) {
     screen.plot(Point::at(cursor_x + 1, cursor_y - 2), background_colour);
-    letter_colour = 1;
-    glyph_letter = typed;
+    letter_colour = letter_ink;
+    glyph_letter = letter;
     draw_letter();  // from the glyph start point just plotted
 }
 

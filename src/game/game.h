@@ -68,6 +68,9 @@ public:
     void clear_cell();
     void draw_letter();
     void type_letter(const std::string& key);
+    // Plots the current cell's glyph start point and draws `letter` in the
+    // letter colour from there (typing, and the restore of a saved board).
+    void draw_cell_letter(const std::string& letter);
     void erase_letter();
 
     // ---- saved progress (progress.cpp) -------------------------------------

@@ -110,6 +110,15 @@ SaveContents decode(std::string_view data, bool whole_file) {
     return contents;
 }
 
+// Waits for a key, upper-cased, until it is one of `choices`; every other
+// key is ignored without an echo.
+std::string wait_for_choice(Keyboard& keyboard, std::string_view choices) {
+    for (;;) {
+        const std::string answer = text::upper(keyboard.wait_key());
+        if (answer.size() == 1 && text::position(choices, answer) > 0) return answer;
+    }
+}
+
 }  // namespace
 
 [[noreturn]] void Game::ask_to_save() {
@@ -130,11 +139,7 @@ SaveContents decode(std::string_view data, bool whole_file) {
     screen.locate(16, 54);
     screen.print_text("         ");
 
-    std::string answer;
-    do {
-        answer = text::upper(keyboard.wait_key());
-    } while (answer != "Y" && answer != "N");
-    if (answer == "Y") write_save_file();
+    if (wait_for_choice(keyboard, "YN") == "Y") write_save_file();
     show_closing_screen();
 }
 
@@ -251,10 +256,7 @@ void Game::restore_progress() {
             // Any other byte is kept as it is, so saving again gives it back;
             // draw_letter draws nothing for it.
             letters[size_t(i)] = cell;
-            screen.plot(Point::at(cursor_x + 1, cursor_y - 2), board_colour);
-            letter_colour = 1;
-            glyph_letter = cell;
-            draw_letter();
+            draw_cell_letter(cell);
         }
         if (has_progress == 1) {
             resumed = 1;
@@ -308,12 +310,7 @@ void Game::ask_continue_or_renew() {
     row(18);
     piece(prompt_colour, "           ");
 
-    std::string answer;
-    do {
-        answer = text::upper(keyboard.wait_key());
-    } while (answer != "C" && answer != "R");
-
-    if (answer == "R") {
+    if (wait_for_choice(keyboard, "CR") == "R") {
         // Clears the board and the store only; the file keeps the old board
         // until the user saves again.
         follow_clues = 0;
