@@ -101,7 +101,7 @@ TEST(SaveFile, LettersInTheFirstAndLastCellsOnly) {
     saver.h.game.write_save_file();
     EXPECT_EQ(read_file("tavik9.sav"), "A" + repeat(123, ff) + "B" + "\r\n" + " 57 \r\n");
     EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
-    EXPECT_EQ(saver.h.game.exit_status, 0);
+    EXPECT_EQ(saver.h.game.exit_status(), 0);
     EXPECT_EQ(saver.h.game.save_failure, "");
 }
 
@@ -133,7 +133,7 @@ TEST(SaveFile, AStaleTemporaryNameIsPassedOver) {
     write_file(stale, "someone else's");
     Saver saver;
     saver.h.game.write_save_file();
-    EXPECT_EQ(saver.h.game.exit_status, 0);
+    EXPECT_EQ(saver.h.game.exit_status(), 0);
     EXPECT_EQ(read_file("tavik9.sav").value_or("").size(), 133u);
     EXPECT_EQ(read_file(stale), "someone else's");
 }
@@ -171,7 +171,7 @@ TEST_P(SaveFaults, KeepTheOldFileAndLeaveNoTemporary) {
         } else {
             EXPECT_EQ(directory_entries(), std::vector<std::string>{});
         }
-        EXPECT_EQ(saver.h.game.exit_status, 1);
+        EXPECT_EQ(saver.h.game.exit_status(), 1);
         EXPECT_NE(saver.h.game.save_failure.find(fault.step_name), std::string::npos)
             << saver.h.game.save_failure;
         EXPECT_EQ(saver.h.game.errors.last_error(), float(fault.code));

@@ -30,5 +30,5 @@ int main() {
     if (!game.save_failure.empty())
         std::cerr << "tavik: could not save " << save_file_name << ": " << game.save_failure
                   << '\n';
-    return status != 0 ? status : game.exit_status;
+    return status != 0 ? status : game.exit_status();
 }

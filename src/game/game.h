@@ -109,10 +109,10 @@ public:
     std::array<std::string, 30> across_clues;
     std::array<std::string, 30> down_clues;
 
-    // Exit status the program ends with: non-zero when a save could not be written.
-    int exit_status = 0;
     // Why the last save failed, for the one-line message on standard error; "" if it did not.
     std::string save_failure;
+    // Exit status the program ends with: non-zero when a save could not be written.
+    int exit_status() const { return save_failure.empty() ? 0 : 1; }
 
     Screen& screen;
     Keyboard& keyboard;

@@ -162,7 +162,6 @@ void Game::write_save_file() {
     // the failure) on standard error and ends with status 1.
     const auto fail = [&](const char* step, int error) {
         save_failure = std::string(step) + ": " + std::strerror(error);
-        exit_status = 1;
         errors.raise(code_for(error));
     };
 

@@ -157,7 +157,7 @@ void Game::show_closing_screen() {
 // nothing is left open here. The exception unwinds to the entry point.
 void Game::end_program() {
     platform.finish(screen);
-    throw ProgramEnd{exit_status};
+    throw ProgramEnd{exit_status()};
 }
 
 }  // namespace tavik

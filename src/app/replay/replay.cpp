@@ -157,7 +157,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (!game.save_failure.empty())
         report(err, "could not save " + std::string(save_file_name) + ": " + game.save_failure);
-    if (status == 0) status = game.exit_status;
+    if (status == 0) status = game.exit_status();
 
     out << "locks: num=" << (keyboard.num_lock() ? "on" : "off")
         << " caps=" << (keyboard.caps_lock() ? "on" : "off") << '\n';
