@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check((platform.remaining() == 0) == (game.has_progress == 1));
 
     game.write_save_file();
-    check(game.exit_status == 0);
+    check(game.exit_status() == 0);
     const std::string& saved = files.files[save_file_name];
     check(files.files.size() == 1);
     check(saved.size() >= 132 && saved.size() <= 134);
