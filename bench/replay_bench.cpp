@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace tavik {
 namespace {
@@ -42,10 +42,9 @@ std::vector<ScriptStep> script(const std::string& keys) {
 void run_once(const std::vector<ScriptStep>& steps) {
     ErrorTrap errors;
     HeadlessPlatform platform{steps};
-    Keyboard keyboard{platform};
+    Keyboard keyboard;
     Screen screen{errors};
     Game game{screen, keyboard, errors, platform, posix_file_system()};
-    keyboard.set_initial_locks(true, false);
     try {
         game.run();
     } catch (const ProgramEnd&) {

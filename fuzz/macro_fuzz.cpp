@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "input/errors.h"
+#include "core/errors.h"
 #include "screen/screen.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "game/game.h"
 #include "platform/file_system.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ErrorTrap errors;
     static const Screen board = [] {
         HeadlessPlatform platform;
-        Keyboard keyboard(platform);
+        Keyboard keyboard;
         Screen screen(errors);
         Game game(screen, keyboard, errors, platform, posix_file_system());
         screen.set_mode(Mode::graphics);
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     errors.install();
     HeadlessPlatform platform(std::move(steps));
-    Keyboard keyboard(platform);
+    Keyboard keyboard;
     Screen screen(board);
     Game game(screen, keyboard, errors, platform, files);
     game.fill_clues();

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config
     libsdl2-dev libfreetype-dev fonts-pc libpng-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
 )
 

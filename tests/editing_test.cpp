@@ -28,7 +28,6 @@ struct Board {
     GameHarness h;
     Board() {
         h.keys("x");  // leaves the title screen
-        h.keyboard.set_initial_locks(true, false);
         h.game.start_up();
     }
     Game& game() { return h.game; }

@@ -10,7 +10,7 @@
 namespace tavik::testing {
 
 GameHarness::GameHarness(FileSystem& files)
-    : keyboard(platform), screen(errors), game(screen, keyboard, errors, platform, files) {
+    : screen(errors), game(screen, keyboard, errors, platform, files) {
     platform.on_shot = [this](const std::string& name, const Screen& s) {
         shots[name].assign(s.pixels().begin(), s.pixels().end());
         shot_modes[name] = s.state().mode;
@@ -38,7 +38,6 @@ void GameHarness::keys(std::string_view script) {
 }
 
 GameHarness::Ended GameHarness::run() {
-    keyboard.set_initial_locks(platform.initial_num_lock, platform.initial_caps_lock);
     try {
         game.run();
     } catch (const ProgramEnd& end) {

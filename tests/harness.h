@@ -19,7 +19,7 @@
 
 #include "game/game.h"
 #include "platform/file_system.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace tavik::testing {
 
@@ -37,7 +37,7 @@ struct GameHarness {
 
     enum class Ended { program, script };
     // game.run() until ProgramEnd or the script is used up. The lock states
-    // the run starts with are platform.initial_num_lock / initial_caps_lock.
+    // the run starts with are platform.locks.
     Ended run();
     int exit_status = 0;  // ProgramEnd's status, when the program ended
 

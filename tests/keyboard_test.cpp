@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "input/errors.h"
-#include "platform/headless.h"
+#include "core/errors.h"
+#include "platform/headless/headless.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 
@@ -23,6 +23,7 @@ std::string ext(int scan) {
 // A platform on which no key is ever pressed: the test presses them directly.
 struct IdlePlatform final : Platform {
     int pumps = 0;
+    LockState initial_locks() const override { return {}; }
     void pump(Keyboard&, const Screen&) override { ++pumps; }
     void wait_for_key(Keyboard&, const Screen&) override { throw std::logic_error("would wait"); }
     void pause(std::chrono::milliseconds, Keyboard&, const Screen&) override {}
@@ -31,15 +32,19 @@ struct IdlePlatform final : Platform {
 
 struct KeyboardTest : ::testing::Test {
     IdlePlatform platform;
-    Keyboard keyboard{platform};
+    Keyboard keyboard;
+    ErrorTrap errors;
+    Screen screen{errors};
+    std::string poll_key() { return platform.poll_key(keyboard, screen); }
+    std::string wait_key() { return platform.wait_key(keyboard, screen); }
     std::string poll_one(KeyPress press) {
         keyboard.press(press);
-        return keyboard.poll_key();
+        return poll_key();
     }
 };
 
 TEST_F(KeyboardTest, KeyTextsOfEachKindOfKey) {
-    keyboard.set_initial_locks(false, false);
+    keyboard.set_initial_locks({false, false});
     struct Case {
         KeyPress press;
         std::string text;
@@ -75,11 +80,11 @@ TEST_F(KeyboardTest, CapsLockAndShiftCancelOut) {
     } const cases[] = {
         {false, false, "m"}, {false, true, "M"}, {true, false, "M"}, {true, true, "m"}};
     for (const Case& c : cases) {
-        keyboard.set_initial_locks(false, c.caps);
+        keyboard.set_initial_locks({false, c.caps});
         EXPECT_EQ(poll_one({K::letter, 'm', c.shift}), c.text) << c.caps << c.shift;
     }
     // The lock key itself toggles the state and delivers nothing.
-    keyboard.set_initial_locks(false, false);
+    keyboard.set_initial_locks({false, false});
     keyboard.press({K::caps_lock});
     EXPECT_FALSE(keyboard.has_pending());
     EXPECT_TRUE(keyboard.caps_lock());
@@ -91,13 +96,13 @@ TEST_F(KeyboardTest, KeypadFollowsNumLock) {
     const std::vector<std::string> off = {ext(82), ext(79), ext(80), ext(81), ext(75), "",
                                           ext(77), ext(71), ext(72), ext(73), ext(83)};
     for (size_t i = 0; i < keys.size(); ++i) {
-        keyboard.set_initial_locks(true, false);
+        keyboard.set_initial_locks({true, false});
         EXPECT_EQ(poll_one({K::keypad, keys[i]}), std::string(1, keys[i]));
-        keyboard.set_initial_locks(false, false);
+        keyboard.set_initial_locks({false, false});
         EXPECT_EQ(poll_one({K::keypad, keys[i]}), off[i]) << "keypad " << keys[i];
     }
     // Num Lock toggled by its key; keypad 8 becomes Up after set_lock_keys.
-    keyboard.set_initial_locks(true, false);
+    keyboard.set_initial_locks({true, false});
     EXPECT_EQ(poll_one({K::keypad, '8'}), "8");
     keyboard.set_lock_keys();
     EXPECT_EQ(poll_one({K::keypad, '8'}), ext(scan_code::up));
@@ -106,17 +111,17 @@ TEST_F(KeyboardTest, KeypadFollowsNumLock) {
 }
 
 TEST_F(KeyboardTest, PollReturnsAtOnceAndSharesTheQueueWithWait) {
-    EXPECT_EQ(keyboard.poll_key(), "");  // nothing pressed: empty at once
-    EXPECT_EQ(platform.pumps, 1);        // after letting the platform deliver
+    EXPECT_EQ(poll_key(), "");     // nothing pressed: empty at once
+    EXPECT_EQ(platform.pumps, 1);  // after letting the platform deliver
     keyboard.press({K::extended, scan_code::right});
     keyboard.press({K::letter, 'a'});
     keyboard.press({K::extended, scan_code::up});
     // wait_key drops the scan code: no "M" (77) turns up afterwards.
-    EXPECT_EQ(keyboard.wait_key(), text::chr(0));
-    EXPECT_EQ(keyboard.poll_key(), "a");
-    EXPECT_EQ(keyboard.poll_key(), ext(72));
-    EXPECT_EQ(keyboard.poll_key(), "");
-    EXPECT_THROW(keyboard.wait_key(), std::logic_error);  // a new key is waited for
+    EXPECT_EQ(wait_key(), text::chr(0));
+    EXPECT_EQ(poll_key(), "a");
+    EXPECT_EQ(poll_key(), ext(72));
+    EXPECT_EQ(poll_key(), "");
+    EXPECT_THROW(wait_key(), std::logic_error);  // a new key is waited for
 }
 
 TEST(KeyboardScript, WaitWaitsForTheNextScriptedKeyAndPollTakesOneAtATime) {
@@ -124,17 +129,19 @@ TEST(KeyboardScript, WaitWaitsForTheNextScriptedKeyAndPollTakesOneAtATime) {
     std::string error;
     ASSERT_TRUE(parse_script("<Right> <CapsLock> <KP5> x yz", steps, error)) << error;
     HeadlessPlatform platform{steps};
-    Keyboard keyboard{platform};
-    keyboard.set_initial_locks(false, false);
-    EXPECT_EQ(keyboard.wait_key(), text::chr(0));
+    Keyboard keyboard;
+    ErrorTrap errors;
+    const Screen screen{errors};
+    keyboard.set_initial_locks({false, false});
+    EXPECT_EQ(platform.wait_key(keyboard, screen), text::chr(0));
     // The lock key and a keypad 5 with Num Lock off deliver nothing: the
     // next read goes on to "x" (upper-case now).
-    EXPECT_EQ(keyboard.wait_key(), "X");
+    EXPECT_EQ(platform.wait_key(keyboard, screen), "X");
     EXPECT_FALSE(keyboard.has_pending());  // one deliverable key at a time
-    EXPECT_EQ(keyboard.poll_key(), "Y");
+    EXPECT_EQ(platform.poll_key(keyboard, screen), "Y");
     EXPECT_EQ(platform.remaining(), 1u);
-    EXPECT_EQ(keyboard.poll_key(), "Z");
-    EXPECT_THROW(keyboard.poll_key(), HeadlessPlatform::ScriptEnded);
+    EXPECT_EQ(platform.poll_key(keyboard, screen), "Z");
+    EXPECT_THROW(platform.poll_key(keyboard, screen), HeadlessPlatform::ScriptEnded);
 }
 
 TEST(LockKeys, SetLockKeysAndTheRestoreForEachStart) {
@@ -144,10 +151,9 @@ TEST(LockKeys, SetLockKeysAndTheRestoreForEachStart) {
     } const cases[] = {
         {true, false, 1, 1}, {true, true, 1, 0}, {false, false, 0, 1}, {false, true, 0, 0}};
     for (const Case& c : cases) {
-        HeadlessPlatform platform;
-        Keyboard keyboard{platform};
+        Keyboard keyboard;
         keyboard.write_keyboard_flags(0x93);  // other bits belong to the platform
-        keyboard.set_initial_locks(c.num, c.caps);
+        keyboard.set_initial_locks({c.num, c.caps});
         const uint8_t start = keyboard.read_keyboard_flags();
         keyboard.set_lock_keys();
         EXPECT_FALSE(keyboard.num_lock());
@@ -163,9 +169,8 @@ TEST(LockKeys, SetLockKeysAndTheRestoreForEachStart) {
 TEST(LockKeys, RestoreFlipsOnlyWhatWasChanged) {
     // The user toggled Caps Lock off during the run: flipping the recorded
     // change turns it back on, exactly as the flag byte says.
-    HeadlessPlatform platform;
-    Keyboard keyboard{platform};
-    keyboard.set_initial_locks(true, true);
+    Keyboard keyboard;
+    keyboard.set_initial_locks({true, true});
     keyboard.set_lock_keys();
     keyboard.press({K::caps_lock});
     keyboard.restore_lock_keys();

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "input/errors.h"
+#include "core/errors.h"
 #include "screen/screen.h"
 
 namespace tavik {

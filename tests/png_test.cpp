@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen/font.h"
+#include "screen/picture.h"
 #include "screen/screen.h"
 
 namespace tavik {

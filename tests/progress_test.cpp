@@ -252,7 +252,6 @@ struct ReadCase {
 Restored restore(const std::optional<std::string>& bytes, GameHarness& h) {
     if (bytes) write_file("tavik9.sav", *bytes);
     h.keys("x c");
-    h.keyboard.set_initial_locks(true, false);
     h.game.start_up();
     Restored got{h.platform.remaining() == 0, h.game.current_cell, ""};
     for (int i = 1; i <= 3; ++i)
@@ -313,12 +312,13 @@ TEST_P(ReadFile, RestoresWhatTheFileHolds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadFile, ::testing::ValuesIn(read_cases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFile, ::testing::ValuesIn(read_cases),
+                         [](const auto& test_case) {
+                             std::string name = test_case.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 TEST(ReadFileFailures, RecordTheirCodesAndRestoreNothing) {
     {

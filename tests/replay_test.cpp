@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace tavik {
 namespace {

@@ -29,6 +29,7 @@ class BlinkPlatform final : public Platform {
     KeyPress key{KeyPress::Kind::letter, 'x', false};
     struct OutOfKeys {};
 
+    LockState initial_locks() const override { return {}; }
     void pump(Keyboard&, const Screen&) override {}
     void wait_for_key(Keyboard&, const Screen&) override { throw OutOfKeys{}; }
     void pause(std::chrono::milliseconds length, Keyboard& keyboard,
@@ -43,7 +44,7 @@ class BlinkPlatform final : public Platform {
 struct Title {
     ErrorTrap errors;
     BlinkPlatform platform;
-    Keyboard keyboard{platform};
+    Keyboard keyboard;
     Screen screen{errors};
     Game game{screen, keyboard, errors, platform, posix_file_system()};
     std::string show() {
@@ -188,8 +189,7 @@ TEST(ClosingScreen, EscOnTheTitleEndsAtOnceWithTheLocksUntouched) {
          {Locks{true, false}, Locks{false, true}, Locks{true, true}, Locks{false, false}}) {
         ScopedTempDir dir;
         GameHarness h;
-        h.platform.initial_num_lock = start.num;
-        h.platform.initial_caps_lock = start.caps;
+        h.platform.locks = {start.num, start.caps};
         h.keys("<Esc>");
         EXPECT_EQ(h.run(), GameHarness::Ended::program);
         EXPECT_EQ(h.exit_status, 0);
@@ -206,16 +206,14 @@ TEST(ClosingScreen, LocksAreForcedDuringPlayAndRestoredAtTheEnd) {
          {Locks{true, false}, Locks{false, true}, Locks{true, true}, Locks{false, false}}) {
         ScopedTempDir dir;
         GameHarness playing;
-        playing.platform.initial_num_lock = start.num;
-        playing.platform.initial_caps_lock = start.caps;
+        playing.platform.locks = {start.num, start.caps};
         playing.keys("x");
         EXPECT_EQ(playing.run(), GameHarness::Ended::script);
         EXPECT_FALSE(playing.keyboard.num_lock());
         EXPECT_TRUE(playing.keyboard.caps_lock());
 
         GameHarness ended;
-        ended.platform.initial_num_lock = start.num;
-        ended.platform.initial_caps_lock = start.caps;
+        ended.platform.locks = {start.num, start.caps};
         ended.keys("x <Esc> n");
         EXPECT_EQ(ended.run(), GameHarness::Ended::program);
         EXPECT_EQ(ended.keyboard.num_lock(), start.num) << start.num << start.caps;

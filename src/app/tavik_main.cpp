@@ -1,8 +1,8 @@
 // The game in a window. It takes no arguments.
 #include <iostream>
 
+#include "core/errors.h"
 #include "game/game.h"
-#include "input/errors.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
 #include "platform/sdl/sdl_platform.h"
@@ -16,10 +16,9 @@ int main() {
         return 1;
     }
     ErrorTrap errors;
-    Keyboard keyboard{platform};
+    Keyboard keyboard;
     Screen screen{errors};
     Game game{screen, keyboard, errors, platform, posix_file_system()};
-    keyboard.set_initial_locks(platform.initial_num_lock(), platform.initial_caps_lock());
 
     int status = 0;
     try {

@@ -6,7 +6,6 @@ namespace tavik {
 Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& platform_,
            FileSystem& files_)
     : screen(screen_), keyboard(keyboard_), errors(errors_), platform(platform_), files(files_) {
-    keyboard.attach_screen(screen);
     // Before the trap is installed a failure shows its message on the bottom
     // text row, waits for one key and ends the program (the raise then unwinds).
     errors.set_pre_trap_handler([this, showing = false](int, std::string_view message) mutable {
@@ -23,8 +22,16 @@ Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& p
         screen.locate(row, 1);
         screen.set_colour(15);
         screen.print_text(message);
-        keyboard.wait_key();
+        wait_key();
     });
+}
+
+std::string Game::poll_key() {
+    return platform.poll_key(keyboard, screen);
+}
+
+std::string Game::wait_key() {
+    return platform.wait_key(keyboard, screen);
 }
 
 void Game::run() {
@@ -36,6 +43,8 @@ void Game::run() {
 }
 
 void Game::start_up() {
+    // The keyboard starts from the lock states the real one had.
+    keyboard.set_initial_locks(platform.initial_locks());
     screen.set_mode(Mode::graphics);
     // Esc on the title screen goes to the closing screen and never comes back.
     key = show_title_screen();
@@ -84,7 +93,7 @@ void Game::key_loop() {
     // A close request during play (and while the solution is shown) acts as Esc.
     platform.set_close_action(CloseAction::press_esc);
     while (quit_requested == 0) {
-        key = text::upper(keyboard.poll_key());
+        key = text::upper(poll_key());
         dispatch(key);
     }
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "input/errors.h"
+#include "core/errors.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -18,7 +18,7 @@ namespace tavik {
 inline constexpr const char* save_file_name = "tavik9.sav";
 
 class Game {
-public:
+  public:
     Game(Screen& screen, Keyboard& keyboard, ErrorTrap& errors, Platform& platform,
          FileSystem& files);
 
@@ -27,6 +27,9 @@ public:
     [[noreturn]] void run();
 
     // ---- program flow (flow.cpp) -------------------------------------------
+    // The keyboard reads, through the platform (which presents the screen first).
+    std::string poll_key();
+    std::string wait_key();
     void start_up();
     void key_loop();
     void dispatch(const std::string& key);  // one pass of the key loop for `key`

@@ -112,9 +112,9 @@ SaveContents decode(std::string_view data, bool whole_file) {
 
 // Waits for a key, upper-cased, until it is one of `choices`; every other
 // key is ignored without an echo.
-std::string wait_for_choice(Keyboard& keyboard, std::string_view choices) {
+std::string wait_for_choice(Game& game, std::string_view choices) {
     for (;;) {
-        const std::string answer = text::upper(keyboard.wait_key());
+        const std::string answer = text::upper(game.wait_key());
         if (answer.size() == 1 && text::position(choices, answer) > 0) return answer;
     }
 }
@@ -139,7 +139,7 @@ std::string wait_for_choice(Keyboard& keyboard, std::string_view choices) {
     screen.locate(16, 54);
     screen.print_text("         ");
 
-    if (wait_for_choice(keyboard, "YN") == "Y") write_save_file();
+    if (wait_for_choice(*this, "YN") == "Y") write_save_file();
     show_closing_screen();
 }
 
@@ -309,7 +309,7 @@ void Game::ask_continue_or_renew() {
     row(18);
     piece(prompt_colour, "           ");
 
-    if (wait_for_choice(keyboard, "CR") == "R") {
+    if (wait_for_choice(*this, "CR") == "R") {
         // Clears the board and the store only; the file keeps the old board
         // until the user saves again.
         follow_clues = 0;

@@ -83,7 +83,7 @@ void Game::show_solution() {
     screen.locate(20, 56);
     screen.set_colour(4);
     screen.print_text(" Press Any Key.... ", true);
-    keyboard.wait_key();  // any key closes the panel; it is not looked at
+    wait_key();  // any key closes the panel; it is not looked at
 
     // Black out the table's columns, then flood everything connected to them
     // back to the board's grey; the grey around the panel stops the fill.

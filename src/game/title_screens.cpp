@@ -94,7 +94,7 @@ std::string Game::show_title_screen() {
     // meanwhile ends the title only after both phases of that blink.
     std::string title_key;
     do {
-        title_key = keyboard.poll_key();
+        title_key = poll_key();
         screen.locate(27, 50);
         screen.set_colour(14);
         screen.print_text(press_any_key);

@@ -1,8 +1,5 @@
 #include "input/keyboard.h"
 
-#include "platform/platform.h"
-#include "screen/screen.h"
-
 namespace tavik {
 
 namespace {
@@ -38,19 +35,10 @@ int keypad_scan_code(int key) {
 
 }  // namespace
 
-Keyboard::Keyboard(Platform& platform) : platform_(platform) {}
-
-const Screen& Keyboard::screen() const {
-    if (screen_) return *screen_;
-    static ErrorTrap unused_errors;
-    static const Screen blank{unused_errors};
-    return blank;
-}
-
-void Keyboard::set_initial_locks(bool num_lock_on, bool caps_lock_on) {
+void Keyboard::set_initial_locks(LockState locks) {
     uint8_t flags = flags_ & uint8_t(~(lock_bit::num_lock | lock_bit::caps_lock));
-    if (num_lock_on) flags |= lock_bit::num_lock;
-    if (caps_lock_on) flags |= lock_bit::caps_lock;
+    if (locks.num_lock) flags |= lock_bit::num_lock;
+    if (locks.caps_lock) flags |= lock_bit::caps_lock;
     flags_ = flags;
 }
 
@@ -89,8 +77,7 @@ void Keyboard::press(const KeyPress& key) {
     }
 }
 
-std::string Keyboard::poll_key() {
-    platform_.pump(*this, screen());
+std::string Keyboard::take_polled() {
     if (queue_.empty()) return {};
     const Pending key = queue_.front();
     queue_.pop_front();
@@ -98,11 +85,10 @@ std::string Keyboard::poll_key() {
     return std::string{char(0), char(key.scan)};
 }
 
-std::string Keyboard::wait_key() {
-    while (queue_.empty()) platform_.wait_for_key(*this, screen());
+std::string Keyboard::take_waited() {
+    if (queue_.empty()) return {};
     const Pending key = queue_.front();
     queue_.pop_front();
-    // A key without a character code gives char 0 alone; its scan code is gone.
     return std::string(1, char(key.character));
 }
 

@@ -1,21 +1,18 @@
 #pragma once
-// The keyboard as the game sees it: one queue of key presses read by
-// poll_key (never waits) and wait_key (waits for one key), and the keyboard
+// The keyboard as the game sees it: one queue of key texts and the keyboard
 // flag byte with the Num Lock (0x20) and Caps Lock (0x40) bits.
 //
 // A program cannot set the real keyboard's locks here, so this layer keeps
 // the lock state itself: it starts from the state the platform reports, the
 // lock keys toggle it, and it decides what each physical press delivers.
-// The window and the replay driver feed the same physical presses in.
+// Every backend feeds the same physical presses in; the reads that wait for
+// them (poll_key, wait_key) belong to the platform seam.
 
 #include <cstdint>
 #include <deque>
 #include <string>
 
 namespace tavik {
-
-class Platform;
-class Screen;
 
 // A physical key press, before the locks are applied.
 struct KeyPress {
@@ -45,25 +42,27 @@ inline constexpr uint8_t num_lock = 0x20;
 inline constexpr uint8_t caps_lock = 0x40;
 }  // namespace lock_bit
 
+// The lock keys' state, as a backend finds it when the program starts.
+struct LockState {
+    bool num_lock = true;
+    bool caps_lock = false;
+};
+
 class Keyboard {
   public:
-    explicit Keyboard(Platform& platform);
-
-    // The screen the platform presents while the game reads the keyboard.
-    // Set once by whoever wires the program (the game does it); until then
-    // a blank screen is presented.
-    void attach_screen(const Screen& screen) { screen_ = &screen; }
-
-    // Called by the platform with the lock states it found at start.
-    void set_initial_locks(bool num_lock_on, bool caps_lock_on);
+    // The lock states the keyboard had when the program started.
+    void set_initial_locks(LockState locks);
     // A physical press from the platform: applies the locks and queues the key, if any.
     void press(const KeyPress& key);
 
-    // The oldest pending key text, or "": a character, or char 0 + scan code.
-    std::string poll_key();
-    // Waits for one key; an extended key gives char 0 alone.
-    std::string wait_key();
     bool has_pending() const { return !queue_.empty(); }
+    // Takes the oldest pending key as a polling read delivers it: a
+    // character, or char 0 + scan code; "" when none is pending.
+    std::string take_polled();
+    // Takes the oldest pending key as a waiting read delivers it: a key
+    // without a character code gives char 0 alone, its scan code is gone.
+    // "" when none is pending.
+    std::string take_waited();
 
     uint8_t read_keyboard_flags() const { return flags_; }
     void write_keyboard_flags(uint8_t flags) { flags_ = flags; }
@@ -82,10 +81,6 @@ class Keyboard {
         int character;  // 0 for a key without a character code
         int scan;
     };
-    const Screen& screen() const;
-
-    Platform& platform_;
-    const Screen* screen_ = nullptr;
     std::deque<Pending> queue_;
     uint8_t flags_ = 0;
 };

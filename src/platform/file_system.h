@@ -9,7 +9,7 @@
 namespace tavik {
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // Each returns 0 on success or an errno value.

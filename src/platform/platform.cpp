@@ -1,9 +1,18 @@
 #include "platform/platform.h"
 
-#include "input/errors.h"
-#include "input/keyboard.h"
+#include "core/errors.h"
 
 namespace tavik {
+
+std::string Platform::poll_key(Keyboard& keyboard, const Screen& screen) {
+    pump(keyboard, screen);
+    return keyboard.take_polled();
+}
+
+std::string Platform::wait_key(Keyboard& keyboard, const Screen& screen) {
+    while (!keyboard.has_pending()) wait_for_key(keyboard, screen);
+    return keyboard.take_waited();
+}
 
 void Platform::honour_close(Keyboard& keyboard) {
     if (close_action_ == CloseAction::end_program) {

@@ -1,14 +1,17 @@
 #pragma once
 // What stands in for the PC: a backend presents the screen, delivers physical
 // key presses into the keyboard layer, reports the lock keys' real state at
-// start, and lets real time pass. The SDL2 window and the headless replay
-// backend implement it; nothing else knows which one runs.
+// start, and lets real time pass. Each backend (the window, the headless
+// replay, the web page) implements the five virtual functions below and
+// nothing else; the game never learns which one runs.
 
 #include <chrono>
+#include <string>
+
+#include "input/keyboard.h"
 
 namespace tavik {
 
-class Keyboard;
 class Screen;
 
 // How a close request (window close button, SIGINT/SIGTERM) is honoured at
@@ -19,9 +22,11 @@ enum class CloseAction {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
+    // The lock keys' state when the program started.
+    virtual LockState initial_locks() const = 0;
     // Presents the screen if it changed, then moves every pending physical
     // key press into the keyboard without waiting.
     virtual void pump(Keyboard& keyboard, const Screen& screen) = 0;
@@ -36,6 +41,13 @@ public:
     // dismisses it (window) or write it out (replay, terminal).
     virtual void finish(const Screen& screen) = 0;
 
+    // The game's two keyboard reads, each after presenting the screen.
+    // poll_key never waits: the oldest pending key text, or "" (a character,
+    // or char 0 + scan code). wait_key waits for one key; a key without a
+    // character code gives char 0 alone.
+    std::string poll_key(Keyboard& keyboard, const Screen& screen);
+    std::string wait_key(Keyboard& keyboard, const Screen& screen);
+
     void set_close_action(CloseAction action) { close_action_ = action; }
     CloseAction close_action() const { return close_action_; }
 
@@ -44,7 +56,7 @@ public:
     void request_close() { close_requested_ = true; }
     bool close_requested() const { return close_requested_; }
 
-protected:
+  protected:
     // At a keyboard read: during play a close request is an Esc press, again
     // at every read until play has ended (the solution panel takes the
     // first), and the prompt that follows stays up; at a prompt or on the
@@ -54,7 +66,7 @@ protected:
 
     CloseAction close_action_ = CloseAction::end_program;
 
-private:
+  private:
     bool close_requested_ = false;
     bool ending_play_ = false;  // a close during play, still pressing Esc
 };

@@ -1,4 +1,4 @@
-#include "cp437.h"  // also compiled into the font generator, which has no include path
+#include "screen/cp437.h"
 
 #include <array>
 

@@ -4,26 +4,9 @@
 
 #include <cstdio>
 
-#include "screen/font.h"
+#include "screen/picture.h"
 
 namespace tavik {
-
-void render_text_screen(const Screen& screen, std::vector<uint8_t>& out) {
-    out.assign(size_t(text_screen_width) * text_screen_height, 0);
-    for (int row = 1; row <= text_rows; ++row) {
-        for (int column = 1; column <= text_columns; ++column) {
-            const TextCell& cell = screen.text_cell(row, column);
-            const uint8_t fg = cell.attribute & 0x0F;
-            const uint8_t bg = (cell.attribute >> 4) & 0x07;
-            const auto& glyph = cp437_font[cell.character];
-            for (int r = 0; r < 16; ++r) {
-                uint8_t* line =
-                    &out[size_t(16 * (row - 1) + r) * text_screen_width + size_t(8 * (column - 1))];
-                for (int c = 0; c < 8; ++c) line[c] = (glyph[size_t(r)] & (0x80 >> c)) ? fg : bg;
-            }
-        }
-    }
-}
 
 namespace {
 
@@ -59,17 +42,11 @@ bool write_indexed(FILE* file, const uint8_t* pixels, int width, int height) {
 }  // namespace
 
 bool write_png(const Screen& screen, const std::string& path) {
-    std::vector<uint8_t> text_pixels;
-    const uint8_t* pixels = screen.pixels().data();
-    int height = screen_height;
-    if (screen.state().mode == Mode::text) {
-        render_text_screen(screen, text_pixels);
-        pixels = text_pixels.data();
-        height = text_screen_height;
-    }
+    std::vector<uint8_t> scratch;
+    const IndexedPicture picture = picture_of(screen, scratch);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool ok = write_indexed(file, pixels, screen_width, height);
+    bool ok = write_indexed(file, picture.pixels, picture.width, picture.height);
     ok = (std::fclose(file) == 0) && ok;
     if (!ok) std::remove(path.c_str());
     return ok;

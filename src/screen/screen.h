@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "input/errors.h"
+#include "core/errors.h"
 
 namespace tavik {
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../../src/screen/cp437.cpp"
+#include "screen/cp437.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "game/game.h"
 #include "platform/file_system.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "screen/cp437.h"
 #include "screen/png.h"
 #include "screen/screen.h"
@@ -128,10 +128,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     ErrorTrap errors;
     HeadlessPlatform platform{std::move(steps)};
-    Keyboard keyboard{platform};
+    platform.locks = {options.num_lock, options.caps_lock};
+    Keyboard keyboard;
     Screen screen{errors};
     Game game{screen, keyboard, errors, platform, posix_file_system()};
-    keyboard.set_initial_locks(options.num_lock, options.caps_lock);
 
     bool shots_failed = false;
     platform.on_shot = [&](const std::string& name, const Screen& shown) {

@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "input/errors.h"
+#include "core/errors.h"
 #include "input/keyboard.h"
 #include "platform/terminal.h"
 #include "screen/cp437.h"
-#include "screen/png.h"
+#include "screen/picture.h"
 #include "screen/screen.h"
 
 namespace tavik {
@@ -256,16 +256,10 @@ struct SdlPlatform::Impl {
 
     void present(const Screen& screen) {
         const bool text = screen.state().mode == Mode::text;
-        const uint8_t* indices = screen.pixels().data();
-        int height = screen_height;
-        if (text) {
-            render_text_screen(screen, text_pixels);
-            indices = text_pixels.data();
-            height = text_screen_height;
-        }
-        argb.resize(size_t(screen_width) * size_t(height));
+        const IndexedPicture picture = picture_of(screen, text_pixels);
+        argb.resize(size_t(picture.width) * size_t(picture.height));
         for (size_t i = 0; i < argb.size(); ++i) {
-            const Rgb c = vga_palette[indices[i] & 0x0F];
+            const Rgb c = vga_palette[picture.pixels[i] & 0x0F];
             argb[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
         }
         SDL_Texture* texture = text ? text_texture : graphics_texture;
@@ -410,11 +404,8 @@ bool SdlPlatform::ok() const {
 const std::string& SdlPlatform::error() const {
     return impl_->error;
 }
-bool SdlPlatform::initial_num_lock() const {
-    return impl_->num_lock;
-}
-bool SdlPlatform::initial_caps_lock() const {
-    return impl_->caps_lock;
+LockState SdlPlatform::initial_locks() const {
+    return {impl_->num_lock, impl_->caps_lock};
 }
 
 void SdlPlatform::pump(Keyboard& keyboard, const Screen& screen) {

@@ -21,9 +21,7 @@ class SdlPlatform final : public Platform {
     // False when no window could be opened; `error()` says why.
     bool ok() const;
     const std::string& error() const;
-    // The lock states the keyboard had when the program started.
-    bool initial_num_lock() const;
-    bool initial_caps_lock() const;
+    LockState initial_locks() const override;
 
     void pump(Keyboard& keyboard, const Screen& screen) override;
     void wait_for_key(Keyboard& keyboard, const Screen& screen) override;

@@ -33,7 +33,9 @@ class HeadlessPlatform final : public Platform {
     explicit HeadlessPlatform(std::vector<ScriptStep> steps);
     void append(std::vector<ScriptStep> steps);
 
-    bool initial_num_lock = true, initial_caps_lock = false;  // replay defaults
+    // The lock states the run starts with; the replay driver's defaults.
+    LockState locks;
+    LockState initial_locks() const override { return locks; }
     // Called for <shot:NAME> and for "final".
     std::function<void(const std::string& name, const Screen& screen)> on_shot;
     // Thrown when the game reads the keyboard after the script is used up.

@@ -1,10 +1,10 @@
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include <algorithm>
 #include <cctype>
 #include <utility>
 
-#include "input/errors.h"
+#include "core/errors.h"
 
 namespace tavik {
 

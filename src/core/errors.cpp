@@ -1,4 +1,4 @@
-#include "input/errors.h"
+#include "core/errors.h"
 
 namespace tavik {
 
