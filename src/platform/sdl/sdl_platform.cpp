@@ -190,7 +190,7 @@ struct SdlPlatform::Impl {
     // A keypad key was delivered as such; its text input is not a character.
     bool keypad_text_follows = false;
 
-    explicit Impl(Platform& owner_) : owner(owner_) {
+    Impl(Platform& owner_, const WindowOptions& options) : owner(owner_) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -208,19 +208,23 @@ struct SdlPlatform::Impl {
             error = "no display to show it on";
             return;
         }
-        int scale = 1;
+        int scale = std::max(options.scale, 1);
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        if (options.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
             // Leave room for the window's title bar.
             scale = std::max(1, std::min(usable.w / screen_width, (usable.h - 32) / screen_height));
         }
         window = SDL_CreateWindow("tavik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   screen_width * scale, screen_height * scale,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window) {
             error = SDL_GetError();
             return;
         }
+        // Leaving a fullscreen start goes back to this size.
+        windowed_w = screen_width * scale;
+        windowed_h = screen_height * scale;
         SDL_SetWindowMinimumSize(window, screen_width / 2, screen_height / 2);
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -395,7 +399,8 @@ struct SdlPlatform::Impl {
     }
 };
 
-SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>(*this)) {}
+SdlPlatform::SdlPlatform(const WindowOptions& options)
+    : impl_(std::make_unique<Impl>(*this, options)) {}
 SdlPlatform::~SdlPlatform() = default;
 
 bool SdlPlatform::ok() const {

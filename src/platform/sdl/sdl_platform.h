@@ -11,9 +11,20 @@
 
 namespace tavik {
 
+// How the picture is scaled to the window: sharply to fill the largest 4:3
+// frame that fits, or to the largest whole multiple that fits.
+enum class ScaleMode { sharp, integer };
+
+// How the window starts.
+struct WindowOptions {
+    bool fullscreen = false;
+    int scale = 0;  // the window's size in screen sizes; 0: the largest that fits the display
+    ScaleMode scale_mode = ScaleMode::sharp;
+};
+
 class SdlPlatform final : public Platform {
   public:
-    SdlPlatform();
+    explicit SdlPlatform(const WindowOptions& options = {});
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
