@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and the window need.
+# Installs the Debian packages that building, testing, the window and the
+# benchmarks need.
 # Does nothing when all of them are present; uses sudo when not root.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
+    python3 libx11-dev libxext-dev libxfixes-dev libxdamage-dev libxtst-dev
 )
 
 missing=()
