@@ -9,7 +9,17 @@ replay=$(realpath "$1")
 game=$(dirname "$replay")/tavik
 
 skip() { echo "skipped: $*"; exit 0; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
+game_dir=""
+# What the game wrote on standard error goes with a failure: under the
+# sanitizers that is the report.
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$game_dir" ] && [ -s "$work/$game_dir/stderr" ]; then
+        echo "--- the game's standard error:" >&2
+        cat "$work/$game_dir/stderr" >&2
+    fi
+    exit 1
+}
 
 [ -x "$game" ] || skip "no game executable beside the replay driver"
 for tool in Xvfb xdotool import convert compare timeout; do
@@ -100,6 +110,7 @@ press() {
 }
 
 start_game() {  # DIR
+    game_dir=$1
     mkdir -p "$1"
     (cd "$1" && exec "$game" </dev/null >stdout 2>stderr) &
     game_pid=$!
