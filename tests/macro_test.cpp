@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "line_rule.h"
 #include "screen/screen.h"
 
 namespace tavik {
@@ -360,17 +361,17 @@ TEST(Macro, LongStepsDrawExactlyTheWholeLineClipped) {
     for (const Case& c : cases) {
         for (bool board : {false, true}) {
             Rig rig(c.from.first, c.from.second);
-            Rig reference;
+            testing::Clip clip;
             if (board) {
                 rig.screen.set_viewport(0, 59, 639, 479);
-                reference.screen.set_viewport(0, 59, 639, 479);
+                clip.ymin = 59;
                 rig.pen_to(c.from.first, c.from.second);
             }
             rig.screen.run_macro(c.macro);
-            reference.screen.raster_line(c.from.first, c.from.second, rig.pen().first,
-                                         rig.pen().second, 15);
-            EXPECT_EQ(rig.screen.pixels(), reference.screen.pixels()) << c.macro << board;
-            EXPECT_FALSE(rig.lit().empty()) << c.macro << board;
+            const Pixels expected = testing::line_rule(c.from.first, c.from.second, rig.pen().first,
+                                                       rig.pen().second, clip);
+            EXPECT_EQ(rig.lit(), expected) << c.macro << board;
+            EXPECT_FALSE(expected.empty()) << c.macro << board;
         }
     }
 }
@@ -380,13 +381,12 @@ TEST(Macro, StepsAtEveryAngleMatchTheLineRule) {
     for (int angle = -355; angle <= 360; angle += 7) {
         for (const char* step : {"r37", "u200", "s255 d9"}) {
             Rig rig(300, 250);
-            Rig reference;
             rig.screen.set_viewport(0, 59, 639, 479);
-            reference.screen.set_viewport(0, 59, 639, 479);
             rig.pen_to(300, 250);
             rig.screen.run_macro("ta" + std::to_string(angle) + step);
-            reference.screen.raster_line(300, 250, rig.pen().first, rig.pen().second, 15);
-            ASSERT_EQ(rig.screen.pixels(), reference.screen.pixels()) << angle << " " << step;
+            ASSERT_EQ(rig.lit(), testing::line_rule(300, 250, rig.pen().first, rig.pen().second,
+                                                    {0, 59, 639, 479}))
+                << angle << " " << step;
         }
     }
 }

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "line_rule.h"
 #include "screen/font.h"
 
 namespace tavik {
@@ -174,6 +176,29 @@ TEST_F(ScreenTest, BoxesAndLinesAreClippedToTheViewport) {
     EXPECT_EQ(screen.pixel(13, 14), 4);  // inside the outline, untouched
     screen.draw_line(Point::at(-100, 5), Point::at(100, 5), 8);
     EXPECT_EQ(count(8), 20);
+}
+
+TEST_F(ScreenTest, LinesDrawWhatTheWholeLineHasInsideTheViewport) {
+    // Ends near the screen and far off it, against random viewports: the
+    // pixels are those the step-by-step walk of the whole line keeps.
+    std::mt19937 rng(20240611);
+    auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int i = 0; i < 400; ++i) {
+        const int vx1 = in(0, 600), vy1 = in(0, 440);
+        const testing::Clip clip{vx1, vy1, in(vx1 + 1, 639), in(vy1 + 1, 479)};
+        auto end = [&] { return in(0, 2) == 0 ? in(-32768, 32767) : in(-200, 840); };
+        const int x1 = end(), y1 = end(), x2 = end(), y2 = end();
+        Screen s{errors};
+        s.set_mode(Mode::graphics);
+        s.set_viewport(clip.xmin, clip.ymin, clip.xmax, clip.ymax);
+        s.raster_line(x1, y1, x2, y2, 9);
+        std::set<std::pair<int, int>> drawn;
+        for (int y = 0; y < screen_height; ++y)
+            for (int x = 0; x < screen_width; ++x)
+                if (s.pixel(x, y) == 9) drawn.insert({x, y});
+        ASSERT_EQ(drawn, testing::line_rule(x1, y1, x2, y2, clip))
+            << x1 << "," << y1 << "-" << x2 << "," << y2;
+    }
 }
 
 TEST_F(ScreenTest, PlotWithoutColourUsesTheForeground) {

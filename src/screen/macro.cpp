@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <numbers>
 
 #include "screen/screen.h"
@@ -153,7 +152,9 @@ class MacroRunner {
         const int64_t to_y = std::clamp(from_y + dy, pen_min, pen_max);
         // Arithmetic shift: the pixel is the floor of the 1/256 position.
         const int target_x = int(to_x >> 8), target_y = int(to_y >> 8);
-        if (!blind_) line(st.px, st.py, target_x, target_y, st.drawing_colour);
+        // The screen's own line: clipped, and cut to the clip rectangle first, so a
+        // step far off the screen costs next to nothing.
+        if (!blind_) screen_.raster_line(st.px, st.py, target_x, target_y, st.drawing_colour);
         if (!return_after_) {
             st.px = int16_t(target_x);
             st.py = int16_t(target_y);
@@ -161,70 +162,6 @@ class MacroRunner {
             st.frac_y = uint8_t(to_y & 255);
         }
         blind_ = return_after_ = false;
-    }
-
-    // Draws the line with draw_line's rule and clipping. A line that cannot
-    // touch the clip rectangle is skipped and every other one is cut to the
-    // rectangle first, keeping exactly the pixels of the whole line, so a
-    // long step far off the screen costs next to nothing.
-    void line(int x0, int y0, int x1, int y1, int colour) {
-        const ScreenState& st = screen_.state_;
-        const int xmin = st.xmin, xmax = st.xmax, ymin = st.ymin, ymax = st.ymax;
-        if (std::max(x0, x1) < xmin || std::min(x0, x1) > xmax || std::max(y0, y1) < ymin ||
-            std::min(y0, y1) > ymax)
-            return;
-        const int dx = x1 - x0, dy = y1 - y0;
-        if (dy == 0) {
-            screen_.raster_line(std::clamp(x0, xmin, xmax), y0, std::clamp(x1, xmin, xmax), y1,
-                                colour);
-        } else if (dx == 0) {
-            screen_.raster_line(x0, std::clamp(y0, ymin, ymax), x1, std::clamp(y1, ymin, ymax),
-                                colour);
-        } else if (std::abs(dx) == std::abs(dy)) {
-            // Pixels (x0 + t sx, y0 + t sy) for t = 0..n: keep the t inside the rectangle.
-            const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1, n = std::abs(dx);
-            auto range = [](int start, int s, int lo, int hi, int& t0, int& t1) {
-                // t with lo <= start + t s <= hi
-                int a = (lo - start) * s, b = (hi - start) * s;
-                if (a > b) std::swap(a, b);
-                t0 = std::max(t0, a);
-                t1 = std::min(t1, b);
-            };
-            int t0 = 0, t1 = n;
-            range(x0, sx, xmin, xmax, t0, t1);
-            range(y0, sy, ymin, ymax, t0, t1);
-            if (t0 > t1) return;
-            screen_.raster_line(x0 + t0 * sx, y0 + t0 * sy, x0 + t1 * sx, y0 + t1 * sy, colour);
-        } else {
-            // Any other slope only comes from a rotation. Walk the major axis
-            // over the part inside the rectangle only, placing the minor
-            // coordinate where the left-to-right Bresenham walk of the whole
-            // line puts it: after i steps it has moved
-            // floor((2 minor i + major - 1) / (2 major)).
-            if (x0 > x1) {
-                std::swap(x0, x1);
-                std::swap(y0, y1);
-            }
-            const int64_t run = x1 - x0, rise = std::abs(y1 - y0);
-            const int sy = y1 > y0 ? 1 : -1;
-            if (run >= rise) {
-                const int64_t first = std::max<int64_t>(0, xmin - x0);
-                const int64_t last = std::min<int64_t>(run, xmax - x0);
-                for (int64_t i = first; i <= last; ++i) {
-                    const int64_t minor = (2 * rise * i + run - 1) / (2 * run);
-                    screen_.put_pixel(int(x0 + i), int(y0 + sy * minor), colour);
-                }
-            } else {
-                int64_t first = sy > 0 ? ymin - y0 : y0 - ymax;
-                int64_t last = sy > 0 ? ymax - y0 : y0 - ymin;
-                first = std::max<int64_t>(first, 0);
-                last = std::min<int64_t>(last, rise);
-                for (int64_t i = first; i <= last; ++i) {
-                    const int64_t minor = (2 * run * i + rise - 1) / (2 * rise);
-                    screen_.put_pixel(int(x0 + minor), int(y0 + sy * i), colour);
-                }
-            }
-        }
     }
 
     void fill(int paint, int border) {

@@ -39,6 +39,38 @@ int clamp_int16(long long v) {
     return int(std::clamp<long long>(v, -32768, 32767));
 }
 
+// How far the line's shorter axis has moved after `step` steps along the
+// longer one, in the Bresenham walk of a line `major` steps long that moves
+// `minor` steps the other way: floor((2 minor step + major - 1) / (2 major)).
+int64_t minor_offset(int64_t major, int64_t minor, int64_t step) {
+    return major == 0 ? 0 : (2 * minor * step + major - 1) / (2 * major);
+}
+
+int64_t ceil_div(int64_t a, int64_t b) {  // b > 0
+    return a / b + (a % b > 0 ? 1 : 0);
+}
+
+// Narrows the steps first..last of such a walk to those whose shorter-axis
+// coordinate, start + direction * offset, lies within lo..hi. The offset
+// never decreases along the walk, so the steps that keep it inside are one run.
+void keep_inside(int64_t major, int64_t minor, int64_t start, int direction, int lo, int hi,
+                 int64_t& first, int64_t& last) {
+    int64_t low = direction > 0 ? lo - start : start - hi;
+    int64_t high = direction > 0 ? hi - start : start - lo;
+    low = std::max<int64_t>(low, 0);
+    high = std::min<int64_t>(high, minor);
+    if (low > high) {
+        first = 1;
+        last = 0;
+        return;
+    }
+    if (minor == 0) return;  // the offset stays 0, which is inside
+    // offset(step) >= low  exactly when  2 minor step >= 2 major low - major + 1;
+    // offset(step) <= high exactly when  2 minor step <  2 major (high + 1) - major + 1.
+    first = std::max(first, ceil_div(2 * major * low - major + 1, 2 * minor));
+    last = std::min(last, ceil_div(2 * major * (high + 1) - major + 1, 2 * minor) - 1);
+}
+
 }  // namespace
 
 Screen::Screen(ErrorTrap& errors) : errors_(errors) {
@@ -318,38 +350,53 @@ void Screen::raster_line(int x1, int y1, int x2, int y2, int colour) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    if (std::max(y1, y2) < state_.ymin || std::min(y1, y2) > state_.ymax || x2 < state_.xmin ||
-        x1 > state_.xmax)
-        return;
-    const int dx = x2 - x1;
-    const int dy = std::abs(y2 - y1);
+    const int xmin = state_.xmin, xmax = state_.xmax, ymin = state_.ymin, ymax = state_.ymax;
+    if (std::max(y1, y2) < ymin || std::min(y1, y2) > ymax || x2 < xmin || x1 > xmax) return;
+    // The Bresenham walk from the left-hand end, with only the steps that
+    // land inside the clip rectangle taken, so a line reaching far off the
+    // screen costs no more than its pixels on it.
+    const int64_t run = x2 - x1, rise = std::abs(y2 - y1);
     const int step_y = y2 >= y1 ? 1 : -1;
+    int64_t first = 0, last = 0;
+    if (run >= rise) {
+        first = std::max<int64_t>(0, xmin - x1);
+        last = std::min<int64_t>(run, xmax - x1);
+        keep_inside(run, rise, y1, step_y, ymin, ymax, first, last);
+    } else {
+        first = std::max<int64_t>(0, step_y > 0 ? ymin - y1 : y1 - ymax);
+        last = std::min<int64_t>(rise, step_y > 0 ? ymax - y1 : y1 - ymin);
+        keep_inside(rise, run, x1, 1, xmin, xmax, first, last);
+    }
+    if (first > last) return;
+    // The walk resumed at step `first`: before the pixel of step i its error
+    // term is 2 minor (i + 1) - major - 2 major offset(i), which stays
+    // within -2 major .. 2 minor.
+    const int major = int(std::max(run, rise)), minor = int(std::min(run, rise));
+    const int offset = int(minor_offset(major, minor, first));
+    int error = int(2 * minor * (first + 1) - major - 2 * int64_t{major} * offset);
     const uint8_t c = uint8_t(colour);
     auto put = [&](int x, int y) {
         if (inside_clip(x, y)) pixels_[size_t(y) * screen_width + size_t(x)] = c;
     };
-    int x = x1, y = y1;
-    if (dx >= dy) {
-        long d = 2L * dy - dx;
-        for (int i = 0; i <= dx; ++i) {
+    if (run >= rise) {
+        int x = x1 + int(first), y = y1 + step_y * offset;
+        for (int64_t i = first; i <= last; ++i, ++x) {
             put(x, y);
-            if (d > 0) {
+            if (error > 0) {
                 y += step_y;
-                d -= 2L * dx;
+                error -= 2 * major;
             }
-            d += 2L * dy;
-            ++x;
+            error += 2 * minor;
         }
     } else {
-        long d = 2L * dx - dy;
-        for (int i = 0; i <= dy; ++i) {
+        int x = x1 + offset, y = y1 + step_y * int(first);
+        for (int64_t i = first; i <= last; ++i, y += step_y) {
             put(x, y);
-            if (d > 0) {
+            if (error > 0) {
                 ++x;
-                d -= 2L * dy;
+                error -= 2 * major;
             }
-            d += 2L * dx;
-            y += step_y;
+            error += 2 * minor;
         }
     }
     ++generation_;

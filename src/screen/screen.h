@@ -113,14 +113,14 @@ class Screen {
     uint64_t generation() const { return generation_; }
 
     // --- physical-pixel primitives, also for tests and benchmarks -------------
-    void raster_line(int x1, int y1, int x2, int y2, int colour);  // clipped
+    // The line rule of draw_line and of the macro steps, clipped.
+    void raster_line(int x1, int y1, int x2, int y2, int colour);
     void move_pen(int px, int py, uint8_t frac_x, uint8_t frac_y);
 
   private:
     friend class MacroRunner;
 
     // Used by the macro interpreter, which works in physical pixels.
-    void put_pixel(int x, int y, int colour);  // clipped to the clip rectangle
     void flood_fill(int x, int y, int paint_colour, int border_colour);  // clipped, physical seed
     void set_drawing_colour(int colour) { state_.drawing_colour = uint8_t(colour); }
 
@@ -137,6 +137,7 @@ class Screen {
     };
     bool refuse();  // error 5; the caller returns without effect
     bool inside_clip(int x, int y) const;
+    void put_pixel(int x, int y, int colour);  // clipped to the clip rectangle
     void reset_macro();
     void recompute_window();
     void centre_point();
