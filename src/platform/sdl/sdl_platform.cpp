@@ -34,27 +34,21 @@ uint8_t cp437_code_of(char32_t cp) {
     return it == codes.end() ? 0 : it->second;
 }
 
-// Decodes UTF-8 leniently: a malformed byte stands for itself and is dropped later.
+// The code points of a text the layout produced, decoded by SDL. Not with
+// SDL_iconv_utf8_ucs4: it asks for "UCS-4-INTERNAL", a name only SDL's
+// built-in converter knows, and an SDL that hands conversion to the C
+// library's iconv (as Debian's does) refuses it. UTF-32 in the machine's
+// byte order is known to both. A text that cannot be decoded gives what
+// came before the fault, or nothing.
 std::vector<char32_t> code_points(const char* utf8) {
+    constexpr const char* utf32 = SDL_BYTEORDER == SDL_LIL_ENDIAN ? "UTF-32LE" : "UTF-32BE";
     std::vector<char32_t> out;
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        char32_t cp = *s;
-        int extra = 0;
-        if (cp >= 0xF0) {
-            cp &= 0x07;
-            extra = 3;
-        } else if (cp >= 0xE0) {
-            cp &= 0x0F;
-            extra = 2;
-        } else if (cp >= 0xC0) {
-            cp &= 0x1F;
-            extra = 1;
-        }
-        ++s;
-        for (; extra > 0 && (*s & 0xC0) == 0x80; --extra, ++s) cp = (cp << 6) | (*s & 0x3F);
-        if (extra == 0) out.push_back(cp);
-    }
+    char* converted = SDL_iconv_string(utf32, "UTF-8", utf8, SDL_strlen(utf8) + 1);
+    if (converted == nullptr) return out;
+    // Ended by a zero code point: the converted terminator.
+    for (const Uint32* cp = reinterpret_cast<const Uint32*>(converted); *cp != 0; ++cp)
+        out.push_back(char32_t(*cp));
+    SDL_free(converted);
     return out;
 }
 
