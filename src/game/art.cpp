@@ -1,5 +1,7 @@
 #include "game/art.h"
 
+#include <string>
+
 #include "puzzle/content.h"
 #include "puzzle/grid.h"
 #include "screen/screen.h"
@@ -12,6 +14,18 @@ static_assert(issue_date.size() == 14);
 
 void draw_logo_letter(Screen& screen, const LogoLetter& letter) {
     for (std::string_view text : letter) screen.run_macro(text);
+}
+
+void draw_logo(Screen& screen, const LogoPlacement& at) {
+    screen.plot(Point::at(at.first_x, at.first_y));
+    screen.run_macro("s" + std::to_string(at.first_scale));
+    draw_logo_letter(screen, logo_letters[0]);
+    // The scale carries over to the four smaller letters.
+    screen.run_macro("s" + std::to_string(at.scale));
+    for (size_t i = 0; i < at.x.size(); ++i) {
+        screen.plot(Point::at(at.x[i], at.y), at.plot_colour);
+        draw_logo_letter(screen, logo_letters[i + 1]);
+    }
 }
 
 const std::array<LogoLetter, 5> logo_letters{{

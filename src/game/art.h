@@ -35,6 +35,20 @@ extern const std::array<LogoLetter, 5> logo_letters;
 // macro scale is in force (the header and the title screen set their own).
 void draw_logo_letter(Screen& screen, const LogoLetter& letter);
 
+// Where the logo goes: the first letter at a point and scale of its own, the
+// other four on one base line at another scale, each from its start point.
+struct LogoPlacement {
+    int first_x, first_y, first_scale;
+    std::array<int, 4> x;  // start points of letters 2 to 5
+    int y, scale;
+    int plot_colour;  // in which those four start points are plotted
+};
+
+// The logo as the header and the title screen draw it. The first start
+// point is plotted in the foreground colour in force; the macro scale is
+// left at `scale`, the current point at the last letter's end.
+void draw_logo(Screen& screen, const LogoPlacement& at);
+
 // The macro drawn at "ta-90" beside the grid: the mark (a C in a rounded
 // box) and the notice in outlined capitals, 175 units from end to end.
 extern const std::string_view side_caption;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/art.h"
+#include "game/board_layout.h"
 #include "game/game.h"
 #include "puzzle/grid.h"
 #include "screen/text.h"
@@ -14,26 +15,23 @@ namespace tavik {
 
 namespace {
 
+using namespace layout;
+
 constexpr std::string_view title_line = "  The  VOXTARILE Crossword Puzzle  ";
 static_assert(title_line.size() == 35);
+
+// The logo in the header: the first letter larger and lower than the other
+// four, which stand on the blue bar.
+constexpr LogoPlacement header_logo{20, 460, 8, {80, 128, 176, 212}, 360, 6, 15};
 
 }  // namespace
 
 void Game::draw_header() {
     screen.set_viewport(0, 0, 639, 55, 15);
     screen.set_window(0, 0, 639, 479);
-    // The first letter's start point, in whatever foreground is in force
-    // (14 from the flow); its macro sets its own colour.
-    screen.plot(Point::at(20, 460));
-    screen.run_macro("s8");
-    draw_logo_letter(screen, logo_letters[0]);
-    // The scale carries over to the four smaller letters.
-    screen.run_macro("s6");
-    constexpr int start_x[] = {80, 128, 176, 212};
-    for (int i = 0; i < 4; ++i) {
-        screen.plot(Point::at(start_x[i], 360), 15);
-        draw_logo_letter(screen, logo_letters[size_t(i + 1)]);
-    }
+    // The first letter's start point takes whatever foreground is in force
+    // (14 from the flow); the letters' macros set their own colour.
+    draw_logo(screen, header_logo);
     // The blue bar under letters 2 to 5.
     screen.draw_line(Point::at(80, 380), Point::at(248, 472), 1, LineKind::box);
     screen.paint(Point::at(98, 400), 1, 1);
@@ -50,30 +48,38 @@ void Game::draw_header() {
 }
 
 void Game::draw_board() {
-    screen.set_viewport(0, 59, 639, 479, 7);
+    using puzzle::grid_line_x;
+    using puzzle::grid_line_y;
+    using puzzle::grid_size;
+    const int left = grid_line_x(0), top = grid_line_y(0);
+    const int right = grid_line_x(grid_size), bottom = grid_line_y(grid_size);
+    screen.set_viewport(0, 59, 639, 479, board_colour);
     screen.set_window(0, 0, 639, 479);
-    // The frame, doubled inwards; each box starts at the point just plotted
-    // in the foreground colour (0, left by draw_header).
-    screen.plot(Point::at(11, 15));
-    screen.draw_line(std::nullopt, Point::at(324, 328), 0, LineKind::box);
-    screen.plot(Point::at(12, 16));
-    screen.draw_line(std::nullopt, Point::at(323, 327), 0, LineKind::box);
-    // Grid lines in the foreground colour; the last horizontal one lies on
-    // the frame's inner bottom edge, the last vertical one would lie on its
-    // inner right edge and is not drawn.
-    for (int x = 35; x <= 299; x += 24) {
-        screen.plot(Point::at(x, 16));
-        screen.draw_line(std::nullopt, Point::at(x, 327));
+    // The frame, two lines thick: the outer box reaches one unit beyond the
+    // last grid lines, the inner one lies one unit inside the first ones.
+    // Each box starts at the point just plotted in the foreground colour
+    // (0, left by draw_header).
+    screen.plot(Point::at(left, top));
+    screen.draw_line(std::nullopt, Point::at(right + 1, bottom + 1), grid_colour, LineKind::box);
+    screen.plot(Point::at(left + 1, top + 1));
+    screen.draw_line(std::nullopt, Point::at(right, bottom), grid_colour, LineKind::box);
+    // The inner grid lines from frame to frame, in the foreground colour;
+    // the last horizontal one lies on the inner frame's bottom edge, the last
+    // vertical one would lie on its right edge and is not drawn.
+    for (int k = 1; k < grid_size; ++k) {
+        screen.plot(Point::at(grid_line_x(k), top + 1));
+        screen.draw_line(std::nullopt, Point::at(grid_line_x(k), bottom));
     }
-    for (int y = 39; y <= 327; y += 24) {
-        screen.plot(Point::at(12, y));
-        screen.draw_line(std::nullopt, Point::at(323, y));
+    for (int k = 1; k <= grid_size; ++k) {
+        screen.plot(Point::at(left + 1, grid_line_y(k)));
+        screen.draw_line(std::nullopt, Point::at(right, grid_line_y(k)));
     }
     // Each black square is flooded from just inside its top-left corner;
     // the grid lines around it are the border.
     for (const puzzle::Square& square : puzzle::black_squares) {
         screen.paint(
-            Point::at(puzzle::fill_point_x(square.column), puzzle::fill_point_y(square.row)), 0, 0);
+            Point::at(puzzle::fill_point_x(square.column), puzzle::fill_point_y(square.row)),
+            grid_colour, grid_colour);
     }
 }
 
@@ -119,11 +125,11 @@ void Game::draw_help_panel() {
     screen.set_colour(7);
     screen.print_text(" To Quit           ");
 
-    // The clue panel frames, 40 characters from column 2; row 26 between
-    // them is left as it is.
+    // The clue panel frames, 40 characters each around the clue lines; the
+    // row between the two panels is left as it is.
     screen.set_colour(2);
     auto frame = [&](int row, std::string line) {
-        screen.locate(row, 2);
+        screen.locate(row, clue_frame_column);
         screen.print_text(line);
     };
     const std::string bar = chr(186), space = " ";
@@ -134,12 +140,12 @@ void Game::draw_help_panel() {
     const std::string middle = space + bar + repeat(2, ' ') + bar + repeat(33, ' ') + bar + space;
     const std::string bottom =
         space + chr(200) + repeat(2, 205) + chr(202) + repeat(33, 205) + chr(188) + space;
-    frame(23, top(8, "Across", 17));
-    frame(24, middle);
-    frame(25, bottom);
-    frame(27, top(9, "Down", 18));
-    frame(28, middle);
-    frame(29, bottom);
+    frame(across_clue_row - 1, top(8, "Across", 17));
+    frame(across_clue_row, middle);
+    frame(across_clue_row + 1, bottom);
+    frame(down_clue_row - 1, top(9, "Down", 18));
+    frame(down_clue_row, middle);
+    frame(down_clue_row + 1, bottom);
 }
 
 }  // namespace tavik

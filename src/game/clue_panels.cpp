@@ -1,3 +1,4 @@
+#include "game/board_layout.h"
 #include "game/game.h"
 #include "puzzle/clues.h"
 #include "puzzle/content.h"
@@ -6,31 +7,23 @@ namespace tavik {
 
 namespace {
 
-// Clue line of a panel: number field at columns 4..5, text field of 32
-// characters from column 8 (the frame around them is the board's).
-constexpr int number_column = 4;
-constexpr int text_column = 8;
-constexpr int text_field_width = 32;
-constexpr int across_row = 24;
-constexpr int down_row = 28;
-constexpr int across_colour = 14;
-constexpr int down_colour = 15;
+using namespace layout;
 
 // Blanks the whole clue line first, so a shorter clue leaves no trace of a
 // longer one, then prints number and text unless the cell has no clue.
 void show_clue(Screen& screen, int row, int colour, int16_t index, int16_t number,
                const std::array<std::string, 30>& clues) {
     screen.set_colour(colour);
-    screen.locate(row, number_column);
+    screen.locate(row, clue_number_column);
     screen.print_text("  ");
-    screen.locate(row, text_column);
-    screen.print_text(std::string(text_field_width, ' '));
+    screen.locate(row, clue_text_column);
+    screen.print_text(std::string(clue_text_width, ' '));
     if (index <= 0) return;
     // An index beyond the table cannot come from the lookups; treat it as "no clue".
     if (size_t(index) >= clues.size()) return;
-    screen.locate(row, number_column);
+    screen.locate(row, clue_number_column);
     screen.print_number(number, NumberForm::two_places);
-    screen.locate(row, text_column);
+    screen.locate(row, clue_text_column);
     screen.print_text(clues[size_t(index)]);
 }
 
@@ -60,11 +53,12 @@ void Game::down_number_of() {
 }
 
 void Game::show_across_clue() {
-    show_clue(screen, across_row, across_colour, across_index, across_number, across_clues);
+    show_clue(screen, across_clue_row, across_clue_colour, across_index, across_number,
+              across_clues);
 }
 
 void Game::show_down_clue() {
-    show_clue(screen, down_row, down_colour, down_index, down_number, down_clues);
+    show_clue(screen, down_clue_row, down_clue_colour, down_index, down_number, down_clues);
 }
 
 void Game::update_clue_panels() {

@@ -3,6 +3,7 @@
 // user typed; the screen is drawn from it only when a saved board comes back.
 #include <string>
 
+#include "game/board_layout.h"
 #include "game/game.h"
 #include "puzzle/grid.h"
 #include "screen/text.h"
@@ -11,18 +12,15 @@ namespace tavik {
 
 namespace {
 
-constexpr int cursor_colour = 4;
-constexpr int background_colour = 7;
-constexpr int grid_colour = 0;
-constexpr int letter_ink = 1;
+using namespace layout;
 
 // The underline: two lines one unit apart, each starting from a plot in the
 // background colour, which only sets the current point the line runs from
 // (it lands on a pixel the line covers).
 void draw_underline(Screen& screen, int x, int y, int colour) {
-    screen.plot(Point::at(x, y), background_colour);
+    screen.plot(Point::at(x, y), board_colour);
     screen.draw_line(std::nullopt, Point::at(x + 12, y), colour);
-    screen.plot(Point::at(x, y + 1), background_colour);
+    screen.plot(Point::at(x, y + 1), board_colour);
     screen.draw_line(std::nullopt, Point::at(x + 12, y + 1), colour);
 }
 
@@ -33,14 +31,14 @@ void Game::draw_cursor() {
 }
 
 void Game::erase_cursor() {
-    draw_underline(screen, cursor_x, cursor_y, background_colour);
+    draw_underline(screen, cursor_x, cursor_y, board_colour);
 }
 
 // The fill runs up to the black grid lines, painting over the letter's
 // strokes; the cell's clue number is black too, so it stays.
 void Game::clear_cell() {
-    screen.plot(Point::at(cursor_x + 1, cursor_y - 2), background_colour);
-    screen.paint(Point::relative(0, 0), background_colour, grid_colour);
+    screen.plot(Point::at(cursor_x + 1, cursor_y - 2), board_colour);
+    screen.paint(Point::relative(0, 0), board_colour, grid_colour);
     draw_cursor();
 }
 
@@ -65,7 +63,7 @@ void Game::type_letter(const std::string& typed) {
 }
 
 void Game::draw_cell_letter(const std::string& letter) {
-    screen.plot(Point::at(cursor_x + 1, cursor_y - 2), background_colour);
+    screen.plot(Point::at(cursor_x + 1, cursor_y - 2), board_colour);
     letter_colour = letter_ink;
     glyph_letter = letter;
     draw_letter();  // from the glyph start point just plotted

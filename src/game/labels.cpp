@@ -1,3 +1,4 @@
+#include "game/board_layout.h"
 #include "game/game.h"
 #include "puzzle/glyphs.h"
 
@@ -18,7 +19,7 @@ void Game::build_glyphs() {
 // reset the macro scale, so the digits come out at their own size even
 // though the header was drawn enlarged just before.
 void Game::draw_clue_labels() {
-    screen.set_colour(7);
+    screen.set_colour(layout::board_colour);
     for (int row = 1; row <= 13; ++row) {
         const puzzle::LabelLine& line = puzzle::label_lines[size_t(row)];
         // In the foreground colour 7 on the grey cell: invisible, but it makes

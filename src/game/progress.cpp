@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/board_layout.h"
 #include "game/game.h"
 #include "puzzle/grid.h"
 #include "screen/text.h"
@@ -29,12 +30,7 @@ constexpr char empty_cell = char(0xFF);
 // save file are at most 134 bytes, so anything beyond is not ours to read.
 constexpr size_t read_limit = 4096;
 
-constexpr int panel_colour = 2;
-constexpr int panel_frame_colour = 4;
-constexpr int prompt_colour = 14;
-constexpr int choice_colour = 4;
-constexpr int board_colour = 7;
-constexpr int grid_colour = 0;
+using namespace layout;
 
 // The game's error code for a host errno. Only 52, 53 and 64 make the reader
 // skip the restore; every other failure of the open is handled like a file
@@ -124,19 +120,19 @@ std::string wait_for_choice(Game& game, std::string_view choices) {
 [[noreturn]] void Game::ask_to_save() {
     platform.set_close_action(CloseAction::end_program);
     // The advert panel's red frame holds the green fill inside it.
-    screen.paint(Point::at(392, 40), panel_colour, panel_frame_colour);
-    screen.locate(11, 54);
+    screen.paint(panel_seed, panel_colour, panel_line_colour);
+    screen.locate(11, prompt_column);
     screen.print_text("         ");
     screen.set_colour(prompt_colour);
-    screen.locate(12, 54);
+    screen.locate(12, prompt_column);
     screen.print_text(" Want To ");
-    screen.locate(13, 54);
+    screen.locate(13, prompt_column);
     screen.print_text("  Save?  ");
-    screen.locate(14, 54);
+    screen.locate(14, prompt_column);
     screen.print_text("         ");
-    screen.locate(15, 54);
+    screen.locate(15, prompt_column);
     screen.print_text("   Y/N   ");
-    screen.locate(16, 54);
+    screen.locate(16, prompt_column);
     screen.print_text("         ");
 
     if (wait_for_choice(*this, "YN") == "Y") write_save_file();
@@ -281,9 +277,9 @@ void Game::restore_progress() {
 void Game::ask_continue_or_renew() {
     const CloseAction during_play = platform.close_action();
     platform.set_close_action(CloseAction::end_program);
-    screen.paint(Point::at(392, 40), panel_colour, panel_frame_colour);
+    screen.paint(panel_seed, panel_colour, panel_line_colour);
 
-    const auto row = [&](int number) { screen.locate(number, 54); };
+    const auto row = [&](int number) { screen.locate(number, prompt_column); };
     const auto piece = [&](int colour, std::string_view words) {
         screen.set_colour(colour);
         screen.print_text(words);

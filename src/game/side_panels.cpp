@@ -3,17 +3,20 @@
 #include <string_view>
 
 #include "game/art.h"
+#include "game/board_layout.h"
 #include "game/game.h"
 #include "screen/text.h"
 
 namespace tavik {
 
+using namespace layout;
+
 void Game::draw_advert_panel() {
-    screen.draw_line(Point::at(352, 15), Point::at(630, 328), 4, LineKind::box);
-    screen.draw_line(Point::at(353, 16), Point::at(629, 327), 4, LineKind::box);
+    screen.draw_line(Point::at(352, 15), Point::at(630, 328), panel_line_colour, LineKind::box);
+    screen.draw_line(Point::at(353, 16), Point::at(629, 327), panel_line_colour, LineKind::box);
     // Whatever the frame held before turns green; only red pixels stop the fill.
-    screen.paint(Point::at(360, 20), 2, 4);
-    screen.set_colour(2);
+    screen.paint(advert_seed, panel_colour, panel_line_colour);
+    screen.set_colour(panel_colour);
     for (int row = 6; row <= 21; ++row) {
         screen.locate(row, 46);
         screen.print_text(text::repeat(32, 178));
@@ -30,7 +33,7 @@ void Game::draw_advert_panel() {
 }
 
 void Game::show_solution() {
-    screen.paint(Point::at(392, 40), 2, 4);
+    screen.paint(panel_seed, panel_colour, panel_line_colour);
     // No colour of its own: the rows come out in the foreground in force,
     // white after the clue panels printed last, yellow after this panel.
     for (int r = 1; r <= 13; ++r) {
@@ -39,14 +42,14 @@ void Game::show_solution() {
     }
 
     // The red grid over the table.
-    screen.draw_line(Point::at(410, 22), Point::at(621, 262), 4, LineKind::box);
-    screen.draw_line(Point::at(411, 23), Point::at(620, 261), 4, LineKind::box);
-    screen.draw_line(Point::at(410, 21), Point::at(621, 21), 4);
+    screen.draw_line(Point::at(410, 22), Point::at(621, 262), panel_line_colour, LineKind::box);
+    screen.draw_line(Point::at(411, 23), Point::at(620, 261), panel_line_colour, LineKind::box);
+    screen.draw_line(Point::at(410, 21), Point::at(621, 21), panel_line_colour);
     for (int x = 427; x <= 603; x += 16) {
-        screen.draw_line(Point::at(x, 23), Point::at(x, 261), 4);
+        screen.draw_line(Point::at(x, 23), Point::at(x, 261), panel_line_colour);
     }
     for (int y : {41, 59, 78, 96, 114, 132, 150, 169, 187, 205, 224, 242}) {
-        screen.draw_line(Point::at(411, y), Point::at(620, y), 4);
+        screen.draw_line(Point::at(411, y), Point::at(620, y), panel_line_colour);
     }
 
     // The grey black-square groups: an outline flooded from inside, or a box.
@@ -71,11 +74,11 @@ void Game::show_solution() {
     };
     for (const Group& group : groups) {
         if (group.macro.empty()) {
-            screen.draw_line(Point::at(group.x1, group.y1), Point::at(group.x2, group.y2), 7,
-                             LineKind::filled_box);
+            screen.draw_line(Point::at(group.x1, group.y1), Point::at(group.x2, group.y2),
+                             board_colour, LineKind::filled_box);
         } else {
             // The macro starts at the plotted point and draws in pixel steps.
-            screen.plot(Point::at(group.x1, group.y1), 7);
+            screen.plot(Point::at(group.x1, group.y1), board_colour);
             screen.run_macro(group.macro);
         }
     }
@@ -91,7 +94,7 @@ void Game::show_solution() {
         screen.locate(row, 51);
         screen.print_text(text::repeat(29, ' '));
     }
-    screen.paint(Point::at(424, 180), 7, 7);
+    screen.paint(solution_clear_seed, board_colour, board_colour);
     draw_advert_panel();
     screen.set_colour(14);
 }

@@ -30,6 +30,9 @@ static_assert(title_notices[0].size() == 33 && title_notices[1].size() == 16 &&
               title_notices[2].size() == 32 && title_notices[3].size() == 70);
 constexpr std::string_view press_any_key = "Press Any Key...";
 
+// The header's logo at larger scales, in the middle of the title screen.
+constexpr LogoPlacement title_logo{40, 200, 20, {170, 254, 338, 404}, 152, 12, 0};
+
 constexpr std::string_view closing_notices[] = {
     "      The VOXTARILE Crossword     ", "       Published Every Monday     ",
     "                by                ", "    Voxtarile Puzzle Workshop     ",
@@ -62,17 +65,9 @@ std::string Game::show_title_screen() {
     screen.set_viewport(30, 40, 622, 399);
     screen.clear_screen();
 
-    // The emblem: the header's logo letters, larger. The first plot takes
-    // the foreground colour; the letters' own macros set colour 4.
-    screen.plot(Point::at(40, 200));
-    screen.run_macro("s20");
-    draw_logo_letter(screen, logo_letters[0]);
-    screen.run_macro("s12");
-    constexpr int letter_x[] = {170, 254, 338, 404};
-    for (size_t i = 0; i < 4; ++i) {
-        screen.plot(Point::at(letter_x[i], 152), 0);
-        draw_logo_letter(screen, logo_letters[i + 1]);
-    }
+    // The emblem: the header's logo, larger. The first plot takes the
+    // foreground colour; the letters' own macros set colour 4.
+    draw_logo(screen, title_logo);
     screen.locate(3, 5);
     screen.print_text(issue_label, true);
     screen.locate(3, 60);
