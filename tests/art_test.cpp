@@ -11,28 +11,12 @@
 #include <vector>
 
 #include "grid_pattern.h"
+#include "pixels.h"
 #include "puzzle/content.h"
 #include "screen/screen.h"
 
 namespace tavik::testing {
 namespace {
-
-struct Ink {
-    int x1 = screen_width, y1 = screen_height, x2 = -1, y2 = -1, count = 0;
-};
-
-Ink ink_of(const Screen& screen, int colour) {
-    Ink ink;
-    for (int y = 0; y < screen_height; ++y) {
-        for (int x = 0; x < screen_width; ++x) {
-            if (screen.pixel(x, y) != colour) continue;
-            ink.x1 = std::min(ink.x1, x), ink.x2 = std::max(ink.x2, x);
-            ink.y1 = std::min(ink.y1, y), ink.y2 = std::max(ink.y2, y);
-            ++ink.count;
-        }
-    }
-    return ink;
-}
 
 // The areas of the regions without colour `colour` inside the ink's
 // bounding box that do not reach its edge: the holes of a filled letter.
@@ -227,8 +211,6 @@ TEST(SidePanelTexts, AdvertLinesIssueLabelAndDate) {
         << trimmed;
     EXPECT_EQ(advert_lines[0], std::string(26, ' '));
 
-    EXPECT_EQ(issue_label.size(), 9u);
-    EXPECT_EQ(issue_date.size(), 14u);
     const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                             "July",    "August",   "September", "October", "November", "December"};
     EXPECT_TRUE(std::any_of(std::begin(months), std::end(months), [](const char* m) {

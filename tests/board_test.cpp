@@ -5,25 +5,18 @@
 // both rounded halves to even.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/art.h"
 #include "grid_pattern.h"
 #include "harness.h"
+#include "pixels.h"
 #include "screen/text.h"
 #include "screen_reading.h"
 
 namespace tavik::testing {
 namespace {
-
-int header_y(double y) {
-    return int(std::nearbyint(y * 55.0 / 479.0));
-}
-int board_y(double y) {
-    return 59 + int(std::nearbyint(y * 420.0 / 479.0));
-}
 
 struct Shot {
     std::vector<uint8_t> pixels;

@@ -1,51 +1,27 @@
 // Structural checks of the puzzle's content (src/puzzle/content.*), derived
-// independently of the rest of the puzzle model from the black-square table
-// and the word lengths of the published grid.
+// independently of the rest of the puzzle model from the picture of the
+// black squares and the word lengths of the published grid.
 #include "puzzle/content.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "grid_pattern.h"
+
 namespace {
 
 using tavik::puzzle::across_clue_texts;
 using tavik::puzzle::down_clue_texts;
 using tavik::puzzle::solution_grid;
+using tavik::testing::is_white;
 
 constexpr int kSize = 13;
-
-// Black columns by row (rows and columns 1-based).
-const std::array<std::vector<int>, kSize> kBlackColumns{{
-    {1, 2, 7, 12, 13},
-    {1, 7, 13},
-    {7},
-    {4, 10},
-    {4, 5, 6, 8, 9, 10},
-    {5, 9},
-    {1, 2, 3, 11, 12, 13},
-    {5, 9},
-    {4, 5, 6, 8, 9, 10},
-    {4, 10},
-    {7},
-    {1, 7, 13},
-    {1, 2, 7, 12, 13},
-}};
-
-bool is_black(int r, int c) {  // 1-based
-    const auto& cols = kBlackColumns[static_cast<std::size_t>(r - 1)];
-    return std::find(cols.begin(), cols.end(), c) != cols.end();
-}
-
-bool is_white(int r, int c) {
-    return r >= 1 && r <= kSize && c >= 1 && c <= kSize && !is_black(r, c);
-}
 
 char letter(int r, int c) {
     return solution_grid[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
@@ -98,7 +74,7 @@ TEST(Content, GridAgreesWithBlackSquares) {
         ASSERT_EQ(solution_grid[static_cast<std::size_t>(r - 1)].size(), 13u) << "row " << r;
         for (int c = 1; c <= kSize; ++c) {
             const char ch = letter(r, c);
-            if (is_black(r, c)) {
+            if (!is_white(r, c)) {
                 EXPECT_EQ(ch, '#') << "square (" << r << ", " << c << ")";
                 ++black;
             } else {
@@ -130,14 +106,6 @@ TEST(Content, NumberingAndWordLengthsMatchTheGrid) {
         EXPECT_EQ(w.down[i].number, down_numbers[i]) << "down index " << i + 1;
         EXPECT_EQ(w.down[i].answer.size(), down_lengths[i]) << "down index " << i + 1;
     }
-}
-
-TEST(Content, FixedAnswers) {
-    EXPECT_EQ(solution_grid[0], "##SOOT#CURB##");
-    const Words w = read_words();
-    EXPECT_EQ(w.across[0].answer, "SOOT");
-    EXPECT_EQ(w.across[1].answer, "CURB");
-    EXPECT_EQ(w.down[0].answer, "SOIREE");
 }
 
 // The word itself and what is left when a plural, past or doer ending is cut

@@ -6,20 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "board_pixels.h"
 #include "harness.h"
+#include "pixels.h"
 #include "screen/text.h"
 
 namespace tavik::testing {
 namespace {
 
 using Pixels = std::array<uint8_t, screen_width * screen_height>;
-
-int differing_pixels(const Pixels& a, const Pixels& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
 
 // A game whose board is drawn and whose key loop is about to start, with no
 // save file: the cursor stands on cell 1, which carries clue number 1.
@@ -42,9 +36,9 @@ TEST(Editing, OverTypingLeavesOnlyTheNewLetterAndKeepsLinesAndLabel) {
     direct.game().type_letter("Q");
 
     EXPECT_EQ(over.game().letters[1], "Q");
-    EXPECT_NE(differing_pixels(with_o, over.pixels()), 0) << "O and Q look the same";
+    EXPECT_NE(differing(with_o, over.pixels()), 0) << "O and Q look the same";
     // Nothing of the O is left: the cell looks as if Q had been typed at once.
-    EXPECT_EQ(differing_pixels(over.pixels(), direct.pixels()), 0);
+    EXPECT_EQ(differing(over.pixels(), direct.pixels()), 0);
 
     // Only the inside of cell 1 changed, the letter is there, and every black
     // pixel inside it (the clue number) and around it (the grid lines) stayed.
@@ -88,13 +82,13 @@ TEST(Editing, SpaceRepaintsTheCellAndTheCursor) {
     game.erase_letter();
     EXPECT_TRUE(cursor_shown(board.h.screen, game.cursor_x, game.cursor_y));
     EXPECT_EQ(game.letters[1], "");
-    EXPECT_EQ(differing_pixels(fresh.pixels(), board.pixels()), 0);
+    EXPECT_EQ(differing(fresh.pixels(), board.pixels()), 0);
 
     // On a letter it leaves the cell as it was before the letter.
     game.type_letter("W");
     game.erase_letter();
     EXPECT_EQ(game.letters[1], "");
-    EXPECT_EQ(differing_pixels(fresh.pixels(), board.pixels()), 0);
+    EXPECT_EQ(differing(fresh.pixels(), board.pixels()), 0);
     EXPECT_EQ(game.current_cell, 1);
 }
 
@@ -113,7 +107,7 @@ TEST(Editing, KeysThroughTheKeyLoop) {
     auto [d1, lower] = board_after("A");
     auto [d2, upper] = board_after("a");
     EXPECT_EQ(lower->game.letters[1], "A");
-    EXPECT_EQ(differing_pixels(lower->screen.pixels(), upper->screen.pixels()), 0);
+    EXPECT_EQ(differing(lower->screen.pixels(), upper->screen.pixels()), 0);
 
     // Letters never move the cursor: each one replaces the last.
     auto [d3, typed] = board_after("a b c");
@@ -121,13 +115,13 @@ TEST(Editing, KeysThroughTheKeyLoop) {
     EXPECT_EQ(typed->game.letters[1], "C");
     for (int i = 2; i <= 125; ++i) EXPECT_EQ(typed->game.letters[size_t(i)], "") << i;
     auto [d4, only_c] = board_after("c");
-    EXPECT_EQ(differing_pixels(typed->screen.pixels(), only_c->screen.pixels()), 0);
+    EXPECT_EQ(differing(typed->screen.pixels(), only_c->screen.pixels()), 0);
 
     // Keys that are neither letters nor the keys the loop knows change nothing.
     auto [d5, fresh] = board_after("");
     auto [d6, ignored] =
         board_after("1 - = <Enter> <Tab> <Backspace> <F1> <Home> <PgDn> <KP5> [ @");
-    EXPECT_EQ(differing_pixels(fresh->screen.pixels(), ignored->screen.pixels()), 0);
+    EXPECT_EQ(differing(fresh->screen.pixels(), ignored->screen.pixels()), 0);
     for (int i = 1; i <= 125; ++i) EXPECT_EQ(ignored->game.letters[size_t(i)], "") << i;
 }
 
@@ -141,7 +135,7 @@ TEST(Editing, NoGlyphOutsideTheLetters) {
         game.glyph_letter = text::chr(code);
         board.h.screen.plot(Point::at(game.cursor_x + 1, game.cursor_y - 2), 7);
         game.draw_letter();
-        EXPECT_EQ(differing_pixels(fresh.pixels(), board.pixels()), 0) << code;
+        EXPECT_EQ(differing(fresh.pixels(), board.pixels()), 0) << code;
     }
     // A cell index outside the board writes nothing into the store.
     for (int16_t cell : {int16_t(0), int16_t(126), int16_t(-1)}) {

@@ -3,12 +3,12 @@
 // is installed and close requests.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "pixels.h"
 #include "screen/text.h"
 
 namespace tavik::testing {
@@ -19,14 +19,6 @@ using Ended = GameHarness::Ended;
 struct FlowTest : ::testing::Test {
     ScopedTempDir dir;  // no save file: every run starts on an empty board
 };
-
-// The number of pixels in which two shots differ.
-size_t differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    size_t n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
 
 // Whether any letter is on the board.
 bool board_empty(const Game& game) {
@@ -80,7 +72,7 @@ TEST_F(FlowTest, IgnoredKeysChangeNothing) {
         "<Tab> <F1> <F10> <F11> <F12> <Home> <End> <PgUp> <PgDn> <Ins> <Del> <KP5> <KP7> "
         "<shot:after>");
     ASSERT_EQ(h.run(), Ended::script);
-    EXPECT_EQ(differing(h.shots.at("before"), h.shots.at("after")), 0u);
+    EXPECT_EQ(differing(h.shots.at("before"), h.shots.at("after")), 0);
     EXPECT_EQ(h.shot_generations.at("before"), h.shot_generations.at("after"));  // no redraw
     EXPECT_EQ(h.game.current_cell, 2);
     EXPECT_EQ(h.game.letters[1], "B");
@@ -102,7 +94,7 @@ TEST_F(FlowTest, LettersAreWrittenInUpperCaseWhateverTheLocks) {
         EXPECT_EQ(h.game.letters[1], "B") << c.keys;
         EXPECT_EQ(h.game.current_cell, 1) << c.keys;  // the cursor does not advance
         if (first.empty()) first = h.shots.at("typed");
-        EXPECT_EQ(differing(h.shots.at("typed"), first), 0u) << c.keys;
+        EXPECT_EQ(differing(h.shots.at("typed"), first), 0) << c.keys;
     }
 }
 
@@ -114,9 +106,9 @@ TEST_F(FlowTest, DispatchRoutesEachKeyKind) {
     ASSERT_EQ(h.run(), Ended::script);
     // A letter draws, Space erases it again, and the four arrows move the
     // cursor away and back: the board is as it started.
-    EXPECT_NE(differing(h.shots.at("typed"), h.shots.at("empty")), 0u);
-    EXPECT_EQ(differing(h.shots.at("erased"), h.shots.at("empty")), 0u);
-    EXPECT_EQ(differing(h.shots.at("back"), h.shots.at("empty")), 0u);
+    EXPECT_NE(differing(h.shots.at("typed"), h.shots.at("empty")), 0);
+    EXPECT_EQ(differing(h.shots.at("erased"), h.shots.at("empty")), 0);
+    EXPECT_EQ(differing(h.shots.at("back"), h.shots.at("empty")), 0);
     EXPECT_EQ(h.game.current_cell, 1);
     EXPECT_TRUE(board_empty(h.game));
 
@@ -124,7 +116,7 @@ TEST_F(FlowTest, DispatchRoutesEachKeyKind) {
     GameHarness k;
     k.keys("x <KP6> <shot:kp> <KP4> <Right> <shot:block>");
     ASSERT_EQ(k.run(), Ended::script);
-    EXPECT_EQ(differing(k.shots.at("kp"), k.shots.at("block")), 0u);
+    EXPECT_EQ(differing(k.shots.at("kp"), k.shots.at("block")), 0);
     EXPECT_NE(k.game.current_cell, 1);
 }
 
@@ -134,10 +126,10 @@ TEST_F(FlowTest, BothSolutionKeysShowTheSameSolutionUntilAKey) {
     GameHarness h;
     h.keys("x <shot:board> \\ <shot:first> 7 <shot:closed> <Right> <Left> / <shot:second> <F1>");
     ASSERT_EQ(h.run(), Ended::script);
-    EXPECT_NE(differing(h.shots.at("first"), h.shots.at("board")), 0u);
-    EXPECT_EQ(differing(h.shots.at("second"), h.shots.at("first")), 0u);
+    EXPECT_NE(differing(h.shots.at("first"), h.shots.at("board")), 0);
+    EXPECT_EQ(differing(h.shots.at("second"), h.shots.at("first")), 0);
     // The key that closes the panel is used up: "7" reached no one else.
-    EXPECT_EQ(differing(h.shots.at("closed"), h.shots.at("board")), 0u);
+    EXPECT_EQ(differing(h.shots.at("closed"), h.shots.at("board")), 0);
     EXPECT_TRUE(board_empty(h.game));
     EXPECT_EQ(h.game.current_cell, 1);
 }

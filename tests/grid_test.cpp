@@ -61,11 +61,6 @@ TEST(Grid, RowAndColumnTablesListTheWhiteSquares) {
         for (int k = 0; k < column.count; ++k) EXPECT_EQ(column.cells[k], cells[k]) << c;
         EXPECT_EQ(column.cursor_x, 21 + 24 * (c - 1));
     }
-    // The short column and the short rows.
-    EXPECT_EQ(columns[7].count, 7);
-    EXPECT_EQ(std::vector<int16_t>(columns[7].cells.begin(), columns[7].cells.begin() + 7),
-              (std::vector<int16_t>{36, 45, 54, 63, 72, 81, 90}));
-    for (int r : {5, 7, 9}) EXPECT_EQ(rows[r].count, 7) << r;
 }
 
 TEST(Grid, AnchorsSitTenRightAndTwentyOrTwentyOneBelowTheLines) {

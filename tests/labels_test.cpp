@@ -3,7 +3,6 @@
 // found by its pixels inside the cell that the numbering gives it.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "pixels.h"
 #include "puzzle/clues.h"
 #include "puzzle/glyphs.h"
 #include "puzzle/grid.h"
@@ -18,25 +18,9 @@
 namespace tavik {
 namespace {
 
-struct Ink {
-    int count = 0;
-    int xmin = 9999, xmax = -9999, ymin = 9999, ymax = -9999;
-};
-
-Ink ink_of(const Screen& screen, int colour) {
-    Ink ink;
-    for (int y = 0; y < screen_height; ++y) {
-        for (int x = 0; x < screen_width; ++x) {
-            if (screen.pixel(x, y) != colour) continue;
-            ++ink.count;
-            ink.xmin = std::min(ink.xmin, x);
-            ink.xmax = std::max(ink.xmax, x);
-            ink.ymin = std::min(ink.ymin, y);
-            ink.ymax = std::max(ink.ymax, y);
-        }
-    }
-    return ink;
-}
+using testing::board_y;
+using testing::Ink;
+using testing::ink_of;
 
 // Runs `macro` in colour 1 from (200, 200) on a black screen.
 struct Drawn {
@@ -66,10 +50,10 @@ TEST(Glyphs, BuildGlyphsFillsAllLettersAndFormsRFromP) {
         const Drawn d = draw_alone(h.game.glyphs[size_t(i)]);
         SCOPED_TRACE(std::string(1, char('A' + i - 1)));
         EXPECT_GT(d.ink.count, 0);
-        EXPECT_GE(d.ink.xmin, 200);
-        EXPECT_LE(d.ink.xmax, 211);
-        EXPECT_GE(d.ink.ymin, 188);
-        EXPECT_LE(d.ink.ymax, 200);
+        EXPECT_GE(d.ink.x1, 200);
+        EXPECT_LE(d.ink.x2, 211);
+        EXPECT_GE(d.ink.y1, 188);
+        EXPECT_LE(d.ink.y2, 200);
     }
 }
 
@@ -77,15 +61,15 @@ TEST(Glyphs, DigitsAreSixTallAndAdvanceToTheNextCharacter) {
     for (int digit = 0; digit <= 9; ++digit) {
         SCOPED_TRACE(digit);
         const Drawn d = draw_alone(puzzle::digit_glyphs[size_t(digit)]);
-        EXPECT_GE(d.ink.xmin, 200);
-        EXPECT_LE(d.ink.xmax, 204);
-        EXPECT_EQ(d.ink.ymin, 194);
-        EXPECT_EQ(d.ink.ymax, 200);  // drawn upward from the pen's row
+        EXPECT_GE(d.ink.x1, 200);
+        EXPECT_LE(d.ink.x2, 204);
+        EXPECT_EQ(d.ink.y1, 194);
+        EXPECT_EQ(d.ink.y2, 200);  // drawn upward from the pen's row
         const int advance = digit == 1 ? 4 : digit == 4 ? 6 : 5;
         EXPECT_EQ(d.pen_x, 200 + advance);
         EXPECT_EQ(d.pen_y, 200);
         // A digit never runs into the next one.
-        EXPECT_LT(d.ink.xmax, d.pen_x);
+        EXPECT_LT(d.ink.x2, d.pen_x);
     }
 }
 
@@ -117,11 +101,6 @@ TEST(Labels, EachRowListsTheNumbersOfItsCellsLeftToRightAtTheirColumns) {
     EXPECT_EQ(labels, 50);
 }
 
-// The board's pixel row of a logical y.
-int board_row(int y) {
-    return 59 + int(std::nearbyint(y * 420.0 / 479.0));
-}
-
 class BoardLabels : public ::testing::Test {
   protected:
     BoardLabels() {
@@ -146,8 +125,7 @@ TEST_F(BoardLabels, FiftyLabelsEachJustInsideTheTopLeftOfItsCell) {
             ASSERT_EQ(colour, 0) << x << "," << y;
             int row = 0, column = 0;
             for (int r = 1; r <= 13; ++r)
-                if (y > board_row(puzzle::row_top(r)) && y < board_row(puzzle::row_top(r + 1)))
-                    row = r;
+                if (y > board_y(puzzle::row_top(r)) && y < board_y(puzzle::row_top(r + 1))) row = r;
             // A label that starts right on its cell's left line (46) draws its
             // first stroke over that line; no ink reaches any other line.
             for (int c = 1; c <= 13; ++c)
@@ -165,17 +143,12 @@ TEST_F(BoardLabels, FiftyLabelsEachJustInsideTheTopLeftOfItsCell) {
         const auto found = by_square.find({s.row, s.column});
         ASSERT_NE(found, by_square.end());
         Ink box;
-        for (auto [x, y] : found->second) {
-            box.xmin = std::min(box.xmin, x);
-            box.xmax = std::max(box.xmax, x);
-            box.ymin = std::min(box.ymin, y);
-            box.ymax = std::max(box.ymax, y);
-        }
+        for (auto [x, y] : found->second) box.add(x, y);
         const int left = puzzle::column_left(s.column);
-        EXPECT_GE(box.xmin, left);
-        EXPECT_LE(box.xmin, left + 3);
+        EXPECT_GE(box.x1, left);
+        EXPECT_LE(box.x1, left + 3);
         const int top = s.row == 1 ? 16 : puzzle::row_top(s.row);  // the inner frame for row 1
-        EXPECT_EQ(box.ymax, board_row(top + (s.row <= 8 ? 9 : 10)));
+        EXPECT_EQ(box.y2, board_y(top + (s.row <= 8 ? 9 : 10)));
 
         // The pixels are those of the number's digits, drawn on their own.
         std::string digits;
@@ -186,10 +159,10 @@ TEST_F(BoardLabels, FiftyLabelsEachJustInsideTheTopLeftOfItsCell) {
         alone.run_macro("c1" + digits);
         std::set<std::pair<int, int>> expected, actual;
         const Ink a = ink_of(alone, 1);
-        for (int y = a.ymin; y <= a.ymax; ++y)
-            for (int x = a.xmin; x <= a.xmax; ++x)
-                if (alone.pixel(x, y) == 1) expected.insert({x - a.xmin, y - a.ymax});
-        for (auto [x, y] : found->second) actual.insert({x - box.xmin, y - box.ymax});
+        for (int y = a.y1; y <= a.y2; ++y)
+            for (int x = a.x1; x <= a.x2; ++x)
+                if (alone.pixel(x, y) == 1) expected.insert({x - a.x1, y - a.y2});
+        for (auto [x, y] : found->second) actual.insert({x - box.x1, y - box.y2});
         EXPECT_EQ(actual, expected);
     }
 }

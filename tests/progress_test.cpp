@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "board_pixels.h"
 #include "fault_file_system.h"
 #include "harness.h"
+#include "pixels.h"
 #include "screen_reading.h"
 
 namespace tavik::testing {
@@ -214,8 +214,7 @@ TEST(SavePrompt, OtherKeysWaitThenYSavesAndNLeavesTheFile) {
         EXPECT_EQ(read_file("tavik9.sav"), old_save);
         EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
         // The prompt: yellow on black at column 54.
-        const auto& shot = h.shots.at("prompt");
-        const auto at = [&](int x, int y) { return shot[size_t(y) * screen_width + size_t(x)]; };
+        const auto at = reader(h.shots.at("prompt"));
         EXPECT_EQ(read_text(at, 12, 54, 9, 14), " Want To ");
         EXPECT_EQ(read_text(at, 13, 54, 9, 14), "  Save?  ");
         EXPECT_EQ(read_text(at, 15, 54, 9, 14), "   Y/N   ");
@@ -378,15 +377,6 @@ TEST(ReadFile, ForeignBytesDrawNothingAndComeBackOnTheNextSave) {
 
 using Pixels = std::vector<uint8_t>;
 
-int differing(const Pixels& a, const Pixels& b, PixelBox box) {
-    int n = 0;
-    for (int y = box.y1; y <= box.y2; ++y)
-        for (int x = box.x1; x <= box.x2; ++x)
-            n += a[size_t(y) * screen_width + size_t(x)] != b[size_t(y) * screen_width + size_t(x)];
-    return n;
-}
-
-const PixelBox whole_screen{0, 0, screen_width - 1, screen_height - 1};
 const PixelBox clue_panels{8, 16 * 22, 8 * 41 - 1, 16 * 29 - 1};  // rows 23..29, columns 2..41
 const PixelBox side_panel{340, 59, 639, board_y(335)};
 
@@ -422,9 +412,7 @@ TEST(ContinueOrRenew, ContinuePutsTheCursorAndCluesOnTheSavedCell) {
         << "the advert is not back";
 
     // The prompt stood there meanwhile, its initials in red.
-    const auto at = [&](int x, int y) {
-        return resumed.h.shots.at("prompt")[size_t(y) * screen_width + size_t(x)];
-    };
+    const auto at = reader(resumed.h.shots.at("prompt"));
     EXPECT_EQ(read_text(at, 12, 54, 11, 14), "  Want To  ");
     EXPECT_EQ(read_text(at, 13, 56, 1, 4), "C");
     EXPECT_EQ(read_text(at, 13, 57, 8, 14), "ontinue ");

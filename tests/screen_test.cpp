@@ -574,5 +574,76 @@ TEST_F(ScreenTest, SetModeResetsTheState) {
     EXPECT_EQ(count(0), screen_width * screen_height);
 }
 
+// --- change tracking -------------------------------------------------------------
+
+TEST_F(ScreenTest, EveryDrawingOperationMarksTheScreenChanged) {
+    // A window presents the screen only when it is marked changed, so an
+    // operation that changes pixels or text cells without the mark would
+    // leave a stale frame on show. Each case starts from a white graphics
+    // screen, runs its preparation, then the one operation under test.
+    using Draw = std::function<void(Screen&)>;
+    struct Case {
+        const char* name;
+        Draw prepare;
+        Draw draw;
+    };
+    const Draw none = [](Screen&) {};
+    const Draw text_mode = [](Screen& s) { s.set_mode(Mode::text); };
+    const Draw viewport = [](Screen& s) { s.set_viewport(10, 10, 50, 50); };
+    const Case cases[] = {
+        {"plot", none, [](Screen& s) { s.plot(Point::at(5, 5), 3); }},
+        {"line", none, [](Screen& s) { s.draw_line(Point::at(1, 1), Point::at(30, 9), 3); }},
+        {"box", none,
+         [](Screen& s) { s.draw_line(Point::at(1, 1), Point::at(30, 9), 3, LineKind::box); }},
+        {"filled box", none,
+         [](Screen& s) {
+             s.draw_line(Point::at(1, 1), Point::at(30, 9), 3, LineKind::filled_box);
+         }},
+        {"paint", none, [](Screen& s) { s.paint(Point::at(5, 5), 3, 4); }},
+        {"viewport fill", none, [](Screen& s) { s.set_viewport(10, 10, 50, 50, 3); }},
+        {"viewport border", none,
+         [](Screen& s) { s.set_viewport(10, 10, 50, 50, std::nullopt, 3); }},
+        {"clear the viewport", viewport, [](Screen& s) { s.clear_screen(); }},
+        {"clear the screen", none, [](Screen& s) { s.clear_screen(); }},
+        {"print text", none, [](Screen& s) { s.print_text("A"); }},
+        {"print number", none, [](Screen& s) { s.print_number(42); }},
+        {"macro line", none,
+         [](Screen& s) {
+             s.move_pen(5, 5, 128, 128);
+             s.run_macro("c3 r20");
+         }},
+        {"macro fill", none,
+         [](Screen& s) {
+             s.move_pen(5, 5, 128, 128);
+             s.run_macro("p3,4");
+         }},
+        {"raster line", none, [](Screen& s) { s.raster_line(0, 0, 639, 479, 3); }},
+        {"text mode", none, text_mode},
+        {"graphics mode", text_mode, [](Screen& s) { s.set_mode(Mode::graphics); }},
+        {"print text in text mode", text_mode, [](Screen& s) { s.print_text("A"); }},
+        {"clear in text mode", text_mode,
+         [](Screen& s) {
+             s.set_colour(2, 4);
+             s.clear_screen();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s{errors};
+        s.set_mode(Mode::graphics);
+        s.set_colour(15);
+        s.draw_line(Point::at(0, 0), Point::at(639, 479), 15, LineKind::filled_box);
+        c.prepare(s);
+        const auto pixels = s.pixels();
+        const TextCell cell = s.text_cell(1, 1);
+        const Mode mode = s.state().mode;
+        const uint64_t before = s.generation();
+        c.draw(s);
+        // The operation did change what is shown, so the mark is due.
+        ASSERT_TRUE(s.pixels() != pixels || !(s.text_cell(1, 1) == cell) || s.state().mode != mode);
+        EXPECT_GT(s.generation(), before);
+    }
+}
+
 }  // namespace
 }  // namespace tavik

@@ -3,13 +3,13 @@
 // table is closed.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/art.h"
 #include "grid_pattern.h"
 #include "harness.h"
+#include "pixels.h"
 #include "puzzle/content.h"
 #include "screen/font.h"
 #include "screen/text.h"
@@ -17,10 +17,6 @@
 
 namespace tavik::testing {
 namespace {
-
-int board_y(double y) {
-    return 59 + int(std::nearbyint(y * 420.0 / 479.0));
-}
 
 using Pixels = std::vector<uint8_t>;
 
@@ -33,16 +29,6 @@ struct Shots {
     }
     const Pixels& operator[](const std::string& name) const { return h.shots.at(name); }
 };
-
-auto reader(const Pixels& p) {
-    return [&p](int x, int y) { return int(p[size_t(y) * screen_width + size_t(x)]); };
-}
-
-int differing(const Pixels& a, const Pixels& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
 
 TEST(AdvertPanel, FrameGreenDottedFieldYellowTextAndThePoint) {
     Shots shots("x <shot:board>");
