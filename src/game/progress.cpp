@@ -68,7 +68,7 @@ struct SaveContents {
     int16_t number = 0;
 };
 
-// Reads the number the way a numeric input reads it: blanks before it are
+// Reads the cursor's cell from the second line: blanks before it are
 // skipped, it ends at a blank, a comma, the line end or the end of the file.
 // Anything that is not a whole number in the 16-bit range is no number at
 // all, nor is one cut off by the read bound (`rest` not reaching the file's end).

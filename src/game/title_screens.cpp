@@ -14,8 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The prompt shows for a short phase and hides for one 3.75 times as long,
-// the proportion of the two counting loops it blinked by.
+// One blink of the prompt: shown for a moment, then hidden 3.75 times as long,
+// so that it flashes up about once every two seconds.
 constexpr auto prompt_shown = 400ms;
 constexpr auto prompt_hidden = 1500ms;
 
