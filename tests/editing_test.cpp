@@ -5,9 +5,11 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "pixels.h"
+#include "puzzle/clues.h"
 #include "screen/text.h"
 
 namespace tavik::testing {
@@ -90,6 +92,57 @@ TEST(Editing, SpaceRepaintsTheCellAndTheCursor) {
     EXPECT_EQ(game.letters[1], "");
     EXPECT_EQ(differing(fresh.pixels(), board.pixels()), 0);
     EXPECT_EQ(game.current_cell, 1);
+}
+
+// The cursor taken to `cell` as an arrow key takes it.
+void go_to(Game& game, int cell) {
+    game.erase_cursor();
+    game.current_cell = int16_t(cell);
+    game.place_cursor();
+    game.draw_cursor();
+}
+
+// The pixels of a cell and its grid lines.
+std::vector<uint8_t> cell_pixels(const Screen& screen, int cell) {
+    const PixelBox box = cell_outline(cell);
+    std::vector<uint8_t> out;
+    for (int y = box.y1; y <= box.y2; ++y)
+        for (int x = box.x1; x <= box.x2; ++x) out.push_back(screen.pixel(x, y));
+    return out;
+}
+
+// A G's left stroke lies on a pixel or two of the clue number in some cells
+// (numbers 24, 28, 34, 35, 40, 43 and 44; no other letter touches a number),
+// and clearing the cell paints over the stroke. The number is drawn again, so
+// for every numbered cell and every letter typed and cleared, by Space or by
+// over-typing, the cell looks as it did on the fresh board, and nothing else
+// of the board changes.
+TEST(Editing, ClearingACellLeavesItsClueNumberWhole) {
+    Board board;
+    Game& game = board.game();
+    for (int number = 1; number <= 50; ++number) {
+        SCOPED_TRACE("clue number " + std::to_string(number));
+        const int cell = puzzle::numbered_cells[size_t(number)];
+        go_to(game, cell);
+        const std::vector<uint8_t> fresh = cell_pixels(board.h.screen, cell);
+        game.type_letter("A");  // touches no number
+        const std::vector<uint8_t> a_alone = cell_pixels(board.h.screen, cell);
+        game.erase_letter();
+
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            game.type_letter(std::string(1, letter));
+            ASSERT_NE(cell_pixels(board.h.screen, cell), fresh) << letter;
+            game.erase_letter();  // Space
+            EXPECT_EQ(cell_pixels(board.h.screen, cell), fresh) << letter;
+        }
+        game.type_letter("G");
+        game.type_letter("A");  // over-typed: the cell is cleared, then the A drawn
+        EXPECT_EQ(cell_pixels(board.h.screen, cell), a_alone);
+        game.erase_letter();
+    }
+    Board untouched;
+    go_to(untouched.game(), game.current_cell);
+    EXPECT_EQ(differing(board.pixels(), untouched.pixels()), 0);
 }
 
 // Whole runs through the key loop: what the keys leave in the store and on

@@ -67,6 +67,7 @@ TEST(Glyphs, DigitsAreSixTallAndAdvanceToTheNextCharacter) {
         EXPECT_EQ(d.ink.y2, 200);  // drawn upward from the pen's row
         const int advance = digit == 1 ? 4 : digit == 4 ? 6 : 5;
         EXPECT_EQ(d.pen_x, 200 + advance);
+        EXPECT_EQ(puzzle::digit_advances[size_t(digit)], advance);
         EXPECT_EQ(d.pen_y, 200);
         // A digit never runs into the next one.
         EXPECT_LT(d.ink.x2, d.pen_x);
@@ -99,6 +100,19 @@ TEST(Labels, EachRowListsTheNumbersOfItsCellsLeftToRightAtTheirColumns) {
         labels += line.count;
     }
     EXPECT_EQ(labels, 50);
+}
+
+TEST(Labels, ExactlyTheNumberedCellsHaveALabel) {
+    for (int cell = -1; cell <= 126; ++cell) {
+        int number = 0;
+        for (int n = 1; n <= 50; ++n)
+            if (puzzle::numbered_cells[size_t(n)] == cell) number = n;
+        puzzle::CellLabel label;
+        EXPECT_EQ(puzzle::cell_label(cell, label), number != 0) << cell;
+        if (number != 0) {
+            EXPECT_EQ(label.number, number) << cell;
+        }
+    }
 }
 
 class BoardLabels : public ::testing::Test {

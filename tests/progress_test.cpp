@@ -16,6 +16,7 @@
 #include "fault_file_system.h"
 #include "harness.h"
 #include "pixels.h"
+#include "puzzle/clues.h"
 #include "screen_reading.h"
 
 namespace tavik::testing {
@@ -426,19 +427,26 @@ TEST(ContinueOrRenew, ContinuePutsTheCursorAndCluesOnTheSavedCell) {
 }
 
 TEST(ContinueOrRenew, RenewClearsBoardAndStoreAndKeepsTheFile) {
-    const std::string save = save_line({{1, 'S'}, {20, 'K'}, {125, 'Y'}}) + "\r\n 20 \r\n";
-    WholeRun renewed(save, "x r");
-    WholeRun fresh(std::nullopt, "x");
+    // A few letters, and a G in every numbered cell: where a G lies on part
+    // of the number, the number is drawn whole again after the renew.
+    std::string every_g = repeat(125, ff);
+    for (int number = 1; number <= 50; ++number)
+        every_g[size_t(puzzle::numbered_cells[size_t(number)] - 1)] = 'G';
+    for (const std::string& line : {save_line({{1, 'S'}, {20, 'K'}, {125, 'Y'}}), every_g}) {
+        const std::string save = line + "\r\n 20 \r\n";
+        WholeRun renewed(save, "x r");
+        WholeRun fresh(std::nullopt, "x");
 
-    Game& game = renewed.h.game;
-    EXPECT_EQ(game.current_cell, 1);
-    EXPECT_EQ(game.resumed, 0);
-    for (int i = 1; i <= 125; ++i) EXPECT_EQ(game.letters[size_t(i)], "") << i;
-    EXPECT_EQ(game.across_index, fresh.h.game.across_index);
-    EXPECT_EQ(game.down_index, fresh.h.game.down_index);
-    // The board looks exactly like a fresh start's.
-    EXPECT_EQ(differing(renewed.final(), fresh.final(), whole_screen), 0);
-    EXPECT_EQ(read_file(renewed.dir.path + "/tavik9.sav"), save);
+        Game& game = renewed.h.game;
+        EXPECT_EQ(game.current_cell, 1);
+        EXPECT_EQ(game.resumed, 0);
+        for (int i = 1; i <= 125; ++i) EXPECT_EQ(game.letters[size_t(i)], "") << i;
+        EXPECT_EQ(game.across_index, fresh.h.game.across_index);
+        EXPECT_EQ(game.down_index, fresh.h.game.down_index);
+        // The board looks exactly like a fresh start's.
+        EXPECT_EQ(differing(renewed.final(), fresh.final(), whole_screen), 0);
+        EXPECT_EQ(read_file(renewed.dir.path + "/tavik9.sav"), save);
+    }
 }
 
 }  // namespace

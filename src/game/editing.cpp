@@ -35,10 +35,13 @@ void Game::erase_cursor() {
 }
 
 // The fill runs up to the black grid lines, painting over the letter's
-// strokes; the cell's clue number is black too, so it stays.
+// strokes; the cell's clue number is black too and bounds it, but where a
+// letter's stroke lay on the number the fill took those pixels as well, so
+// the number is drawn again.
 void Game::clear_cell() {
     screen.plot(Point::at(cursor_x + 1, cursor_y - 2), board_colour);
     screen.paint(Point::relative(0, 0), board_colour, grid_colour);
+    redraw_cell_label();
     draw_cursor();
 }
 

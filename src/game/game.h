@@ -54,6 +54,7 @@ class Game {
     // ---- glyphs and labels (labels.cpp) ------------------------------------
     void build_glyphs();
     void draw_clue_labels();
+    void redraw_cell_label();
 
     // ---- board screen (board.cpp) ------------------------------------------
     void draw_header();

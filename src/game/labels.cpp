@@ -1,3 +1,5 @@
+#include <string>
+
 #include "game/board_layout.h"
 #include "game/game.h"
 #include "puzzle/glyphs.h"
@@ -28,6 +30,23 @@ void Game::draw_clue_labels() {
         const std::string label_line = puzzle::compose_label_line(line);
         screen.run_macro(label_line);
     }
+}
+
+// The current cell's clue number, if it has one, drawn again exactly as
+// draw_clue_labels drew it: the same digits from the same pixel. A cell is
+// cleared by a fill that paints over its letter, and a G's left stroke lies
+// on a pixel or two of the number in some cells, so clearing would leave the
+// number broken. The board viewport and window are in force.
+void Game::redraw_cell_label() {
+    puzzle::CellLabel label;
+    if (!puzzle::cell_label(current_cell, label)) return;
+    // The pen gets to the label's first pixel blind, from the cell's right
+    // end on the label's row, a pixel that only ever shows the background
+    // (x is one pixel per unit, so the move is exact).
+    const int from_x = cursor_x + 12;
+    screen.plot(Point::at(from_x, label.y), layout::board_colour);
+    screen.run_macro("c0bl" + std::to_string(from_x - label.x) +
+                     puzzle::number_glyphs(label.number));
 }
 
 }  // namespace tavik

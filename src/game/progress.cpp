@@ -313,9 +313,11 @@ void Game::ask_continue_or_renew() {
             letters[size_t(i)].clear();
             current_cell = int16_t(i);
             place_cursor();
-            // The black grid lines bound the fill; a clue number stays.
+            // The black grid lines bound the fill; the clue number, which a
+            // letter may have covered in part, is drawn again.
             screen.plot(Point::at(cursor_x, cursor_y - 2), board_colour);
             screen.paint(Point::relative(0, 0), board_colour, grid_colour);
+            redraw_cell_label();
         }
         current_cell = saved_cell;
         follow_clues = 1;

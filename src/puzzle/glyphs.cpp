@@ -1,5 +1,7 @@
 #include "puzzle/glyphs.h"
 
+#include "puzzle/grid.h"
+
 namespace tavik::puzzle {
 
 // Each letter begins with a blind move right and draws upward from the glyph
@@ -34,7 +36,7 @@ const std::array<std::string_view, 27> letter_glyph_texts{
     "br2bu11u1r8d2g8d2r8u1",             // Z
 };
 
-// Advances: 4 for "1", 6 for "4", 5 for the others.
+// Their advances are digit_advances: 4 for "1", 6 for "4", 5 for the others.
 const std::array<std::string_view, 10> digit_glyphs{
     "bu1u4e1r1f1d4g1l1h1bd1br5",              // 0
     "bu5e1d6nl1r1br2",                        // 1
@@ -75,6 +77,23 @@ std::string number_glyphs(int number) {
     std::string macro;
     for (char d : digits) macro += digit_glyphs[size_t(d - '0')];
     return macro;
+}
+
+bool cell_label(int cell, CellLabel& label) {
+    if (!is_cell(cell)) return false;
+    const Square square = cell_squares[size_t(cell)];
+    const LabelLine& line = label_lines[size_t(square.row)];
+    int x = line.x;
+    for (int i = 0; i < line.count && i < max_labels_per_row; ++i) {
+        const int number = line.numbers[size_t(i)];
+        if (line.columns[size_t(i)] == square.column) {
+            label = {number, x, line.y};
+            return true;
+        }
+        for (char d : std::to_string(number)) x += digit_advances[size_t(d - '0')];
+        if (i + 1 < line.count) x += line.gaps[size_t(i)];
+    }
+    return false;
 }
 
 std::string compose_label_line(const LabelLine& line) {

@@ -21,6 +21,8 @@ inline constexpr std::string_view r_leg = "f6";
 // Digit glyphs by digit 0..9: 6 units tall, drawn upward from the pen, each
 // ending with a blind move to the start of the next character.
 extern const std::array<std::string_view, 10> digit_glyphs;
+// How far each digit glyph moves the pen to the right.
+inline constexpr std::array<int, 10> digit_advances{5, 4, 5, 5, 6, 5, 5, 5, 5, 5};
 
 inline constexpr int max_labels_per_row = 8;
 
@@ -40,6 +42,15 @@ extern const std::array<LabelLine, 14> label_lines;
 
 // The digit glyphs of a non-negative number, most significant digit first.
 std::string number_glyphs(int number);
+
+// The label in a cell: its clue number and where its row's label line has
+// the pen when its digits begin (board logical coordinates). False for a
+// cell that carries no label, or an index outside 1..125.
+struct CellLabel {
+    int number = 0;
+    int x = 0, y = 0;
+};
+bool cell_label(int cell, CellLabel& label);
 // The label_line macro of one row: "c0", then the numbers' digit glyphs
 // with "br<gap>" between consecutive labels.
 std::string compose_label_line(const LabelLine& line);
