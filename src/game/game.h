@@ -80,7 +80,9 @@ class Game {
     [[noreturn]] void ask_to_save();
     void write_save_file();
     void restore_progress();
-    void ask_continue_or_renew();
+    // Whether the user continues with the restored board ("C") rather than
+    // renewing it ("R"); restore_progress keeps the answer in `resumed`.
+    bool ask_continue_or_renew();
 
     // ---- title and closing screens (title_screens.cpp) ---------------------
     std::string show_title_screen();

@@ -1,109 +1,89 @@
-// The real file system: plain POSIX calls on names relative to the current
-// directory. Every call returns 0 or the errno it failed with; nothing here
-// keeps state, so a file is open only between its open and its close.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// Reading a file whole within a bound, and replacing one atomically, over
+// the POSIX calls. A file is open only within one of these two functions.
+#include "platform/posix_file_system.h"
 
 #include <cerrno>
-#include <cstdio>
-
-#include "platform/file_system.h"
+#include <string>
 
 namespace tavik {
 
 namespace {
 
-// A call interrupted by a signal is simply made again.
-template <typename Call>
-auto retry(Call call) {
-    for (;;) {
-        auto result = call();
-        if (result >= 0 || errno != EINTR) return result;
-    }
+// The directory a name lies in, for syncing it after a rename.
+std::string directory_of(const std::string& name) {
+    const auto slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
 }
 
-class PosixFileSystem final : public FileSystem {
-  public:
-    // Only a regular file is read. Something else in its place (a directory,
-    // a pipe, a terminal) is refused at once: a pipe or a terminal would keep
-    // the start waiting for bytes that may never come. The open itself does
-    // not wait either, which a pipe without a writer would make it do.
-    int open_read(const std::string& name, int& fd) override {
-        const int result = retry(
-            [&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
-        if (result < 0) return errno;
-        struct stat status {};
-        int error = ::fstat(result, &status) == 0 ? 0 : errno;
-        if (error == 0 && !S_ISREG(status.st_mode))
-            error = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
-        if (error != 0) {
-            ::close(result);
-            return error;
-        }
-        fd = result;
-        return 0;
+// Writes all of it: a short write goes on from where it stopped.
+int write_all(PosixCalls& calls, int fd, std::string_view data) {
+    while (!data.empty()) {
+        size_t written = 0;
+        if (const int error = calls.write(fd, data.data(), data.size(), written)) return error;
+        if (written == 0) return EIO;
+        data.remove_prefix(written);
     }
-
-    int read(int fd, char* buffer, size_t size, size_t& got) override {
-        got = 0;
-        const ssize_t n = retry([&] { return ::read(fd, buffer, size); });
-        if (n < 0) return errno;
-        got = size_t(n);
-        return 0;
-    }
-
-    int create_exclusive(const std::string& name, int& fd) override {
-        const int result = retry([&] {
-            return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        });
-        if (result < 0) return errno;
-        fd = result;
-        return 0;
-    }
-
-    // Writes all of it: a short write goes on from where it stopped.
-    int write(int fd, const char* data, size_t size) override {
-        while (size > 0) {
-            const ssize_t n = retry([&] { return ::write(fd, data, size); });
-            if (n < 0) return errno;
-            if (n == 0) return EIO;
-            data += n;
-            size -= size_t(n);
-        }
-        return 0;
-    }
-
-    int flush(int fd) override { return ::fsync(fd) == 0 ? 0 : errno; }
-
-    // Not retried on EINTR: on Linux the descriptor is gone either way.
-    int close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
-
-    int rename(const std::string& from, const std::string& to) override {
-        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-    }
-
-    int remove(const std::string& name) override { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
-
-    int sync_directory(const std::string& name_in_directory) override {
-        const auto slash = name_in_directory.rfind('/');
-        const std::string directory = slash == std::string::npos ? "."
-                                      : slash == 0               ? "/"
-                                                   : name_in_directory.substr(0, slash);
-        const int fd =
-            retry([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-        if (fd < 0) return errno;
-        const int result = ::fsync(fd) == 0 ? 0 : errno;
-        ::close(fd);
-        // Some file systems cannot sync a directory; the rename has happened anyway.
-        return result == EINVAL ? 0 : result;
-    }
-};
+    return 0;
+}
 
 }  // namespace
 
+ReadOutcome PosixFileSystem::read_file(const std::string& name, size_t limit) {
+    ReadOutcome outcome;
+    int fd = -1;
+    if ((outcome.open_error = calls_.open_read(name, fd)) != 0) return outcome;
+    std::string& bytes = outcome.bytes;
+    bytes.resize(limit);
+    size_t total = 0;
+    while (total < limit) {
+        size_t got = 0;
+        outcome.read_error = calls_.read(fd, bytes.data() + total, limit - total, got);
+        if (outcome.read_error != 0) break;
+        if (got == 0) {
+            outcome.at_end = true;
+            break;
+        }
+        total += got;
+    }
+    bytes.resize(total);
+    outcome.close_error = calls_.close(fd);
+    return outcome;
+}
+
+// The new contents go to a fresh file beside the old one, which is flushed
+// to disk and only then renamed over it. Whatever step fails, the old file
+// stays as it was and the temporary file is removed again.
+ReplaceOutcome PosixFileSystem::replace_file(const std::string& name, std::string_view contents) {
+    const std::string prefix = name + ".tmp-" + std::to_string(calls_.process_id()) + "-";
+    std::string temporary;
+    int fd = -1;
+    int error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = prefix + std::to_string(attempt);
+        error = calls_.create_exclusive(temporary, fd);
+        if (error != EEXIST) break;
+    }
+    if (error != 0) return {error, "create"};
+
+    const auto abandon = [&](const char* step, int failed, bool still_open) {
+        if (still_open) calls_.close(fd);
+        calls_.remove(temporary);
+        return ReplaceOutcome{failed, step};
+    };
+    if ((error = write_all(calls_, fd, contents)) != 0) return abandon("write", error, true);
+    if ((error = calls_.flush(fd)) != 0) return abandon("flush", error, true);
+    if ((error = calls_.close(fd)) != 0) return abandon("close", error, false);
+    if ((error = calls_.rename(temporary, name)) != 0) return abandon("rename", error, false);
+    // The file is in place; syncing the directory only makes the rename
+    // survive a power cut, so its failure (some file systems cannot sync a
+    // directory at all) loses nothing that was asked for.
+    calls_.sync_directory(directory_of(name));
+    return {};
+}
+
 FileSystem& posix_file_system() {
-    static PosixFileSystem files;
+    static PosixFileSystem files(posix_calls());
     return files;
 }
 
