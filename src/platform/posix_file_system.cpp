@@ -2,8 +2,12 @@
 // the POSIX calls. A file is open only within one of these two functions.
 #include "platform/posix_file_system.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tavik {
 
@@ -51,35 +55,176 @@ ReadOutcome PosixFileSystem::read_file(const std::string& name, size_t limit) {
     return outcome;
 }
 
-// The new contents go to a fresh file beside the old one, which is flushed
-// to disk and only then renamed over it. Whatever step fails, the old file
-// stays as it was and the temporary file is removed again.
-ReplaceOutcome PosixFileSystem::replace_file(const std::string& name, std::string_view contents) {
-    const std::string prefix = name + ".tmp-" + std::to_string(calls_.process_id()) + "-";
-    std::string temporary;
-    int fd = -1;
-    int error = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = prefix + std::to_string(attempt);
-        error = calls_.create_exclusive(temporary, fd);
-        if (error != EEXIST) break;
-    }
-    if (error != 0) return {error, "create"};
+namespace {
 
-    const auto abandon = [&](const char* step, int failed, bool still_open) {
-        if (still_open) calls_.close(fd);
-        calls_.remove(temporary);
-        return ReplaceOutcome{failed, step};
-    };
-    if ((error = write_all(calls_, fd, contents)) != 0) return abandon("write", error, true);
-    if ((error = calls_.flush(fd)) != 0) return abandon("flush", error, true);
-    if ((error = calls_.close(fd)) != 0) return abandon("close", error, false);
-    if ((error = calls_.rename(temporary, name)) != 0) return abandon("rename", error, false);
-    // The file is in place; syncing the directory only makes the rename
-    // survive a power cut, so its failure (some file systems cannot sync a
-    // directory at all) loses nothing that was asked for.
-    calls_.sync_directory(directory_of(name));
-    return {};
+constexpr int name_attempts = 100;
+
+// The last part of a name: what the directory holds it as.
+std::string base_of(const std::string& name) {
+    const auto slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The temporary names of `base` are "BASE.tmp-PID-N", PID the saving
+// process's id and N a count; both are plain decimal numbers.
+bool decimal(std::string_view digits, long limit, long& value) {
+    if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && digits.size() > 1))
+        return false;
+    value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= limit;
+}
+
+// The process id in a temporary name of `base`, or 0 when `entry` is none.
+long temporary_owner(std::string_view entry, std::string_view base) {
+    const std::string_view tag = ".tmp-";
+    if (entry.size() <= base.size() + tag.size() || entry.substr(0, base.size()) != base ||
+        entry.substr(base.size(), tag.size()) != tag) {
+        return 0;
+    }
+    entry.remove_prefix(base.size() + tag.size());
+    const size_t dash = entry.find('-');
+    long owner = 0, count = 0;
+    if (dash == std::string_view::npos || !decimal(entry.substr(0, dash), 0x7FFFFFFF, owner) ||
+        !decimal(entry.substr(dash + 1), name_attempts - 1, count) || owner == 0) {
+        return 0;
+    }
+    return owner;
+}
+
+// A save killed between naming its temporary file and renaming it (or, where
+// there are no anonymous files, at any moment after creating it) leaves that
+// file behind. Its process no longer runs, so nothing will finish it: remove
+// it. Another process's save in progress is left alone, and so is every name
+// that is not exactly ours. Best effort: what cannot be removed stays.
+void remove_stale_temporaries(PosixCalls& calls, const std::string& name) {
+    const std::string directory = directory_of(name);
+    const std::string base = base_of(name);
+    std::vector<std::string> entries;
+    calls.list_directory(directory, entries);
+    for (const std::string& entry : entries) {
+        const long owner = temporary_owner(entry, base);
+        if (owner == 0 || calls.process_exists(owner)) continue;
+        calls.remove(directory == "." ? entry : directory + "/" + entry);
+    }
+}
+
+// What `permissions` fails with when there is no old file whose bits to keep:
+// none at all (or a dangling or looping link), or something that is no file.
+bool no_regular_file(int error) {
+    return error == ENOENT || error == ELOOP || error == EISDIR || error == ENXIO;
+}
+
+bool lacks_anonymous_files(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// One replacement: the new contents go to a temporary file beside the old
+// one, which is complete and flushed to disk before it is renamed over it.
+class Replacement {
+  public:
+    Replacement(PosixCalls& calls, const std::string& name, std::string_view contents)
+        : calls_(calls),
+          name_(name),
+          contents_(contents),
+          prefix_(name + ".tmp-" + std::to_string(calls.process_id()) + "-") {}
+
+    // Where the file system can, the temporary file has no name until it is
+    // complete: a save killed before then leaves nothing at all.
+    ReplaceOutcome run() {
+        // The new file gets the old one's permission bits; a new file keeps
+        // the usual 0666 less the umask, which its creation gave it. Bits
+        // that cannot be read are not guessed at.
+        int error = calls_.permissions(name_, mode_);
+        keep_mode_ = error == 0;
+        if (error != 0 && !no_regular_file(error)) return {error, "create"};
+
+        error = calls_.create_anonymous(directory_of(name_), fd_);
+        if (error == 0) {
+            if (const ReplaceOutcome filled = fill(); filled.error != 0) return abandon(filled);
+            error = name_temporary([&](const std::string& temporary) {
+                return calls_.link_anonymous(fd_, temporary);
+            });
+            if (error == 0) return finish();
+            // It cannot be named here after all; written again under a name.
+            calls_.close(fd_);
+            fd_ = -1;
+        } else if (!lacks_anonymous_files(error)) {
+            return {error, "create"};
+        }
+
+        error = name_temporary(
+            [&](const std::string& temporary) { return calls_.create_exclusive(temporary, fd_); });
+        if (error != 0) return {error, "create"};
+        if (const ReplaceOutcome filled = fill(); filled.error != 0) return abandon(filled);
+        return finish();
+    }
+
+  private:
+    // Tries the temporary names in turn until `make` gives one (or fails
+    // otherwise than by finding it taken).
+    template <typename Make>
+    int name_temporary(Make make) {
+        int error = 0;
+        for (int attempt = 0; attempt < name_attempts; ++attempt) {
+            const std::string temporary = prefix_ + std::to_string(attempt);
+            error = make(temporary);
+            if (error == 0) temporary_ = temporary;
+            if (error != EEXIST) break;
+        }
+        return error;
+    }
+
+    ReplaceOutcome fill() {
+        int error = 0;
+        if (keep_mode_ && (error = calls_.set_permissions(fd_, mode_)) != 0)
+            return {error, "create"};
+        if ((error = write_all(calls_, fd_, contents_)) != 0) return {error, "write"};
+        if ((error = calls_.flush(fd_)) != 0) return {error, "flush"};
+        return {};
+    }
+
+    ReplaceOutcome finish() {
+        const int closed = calls_.close(fd_);
+        fd_ = -1;
+        if (closed != 0) return abandon({closed, "close"});
+        if (const int error = calls_.rename(temporary_, name_)) return abandon({error, "rename"});
+        // The file is in place; syncing the directory only makes the rename
+        // survive a power cut, so its failure (some file systems cannot sync
+        // a directory at all) loses nothing that was asked for.
+        calls_.sync_directory(directory_of(name_));
+        return {};
+    }
+
+    ReplaceOutcome abandon(ReplaceOutcome failed) {
+        if (fd_ >= 0) calls_.close(fd_);
+        if (!temporary_.empty()) calls_.remove(temporary_);
+        return failed;
+    }
+
+    PosixCalls& calls_;
+    const std::string& name_;
+    std::string_view contents_;
+    bool keep_mode_ = false;
+    unsigned mode_ = 0;
+    std::string prefix_;
+    int fd_ = -1;
+    std::string temporary_;  // the temporary file's name, once it has one
+};
+
+}  // namespace
+
+// Whatever step fails, the old file stays as it was and the temporary file
+// is gone again.
+ReplaceOutcome PosixFileSystem::replace_file(const std::string& name, std::string_view contents) {
+    // A file-size limit then fails the write with EFBIG, a failed save like
+    // any other, instead of killing the program halfway through it.
+    ::signal(SIGXFSZ, SIG_IGN);
+    remove_stale_temporaries(calls_, name);
+    return Replacement(calls_, name, contents).run();
 }
 
 FileSystem& posix_file_system() {

@@ -58,4 +58,24 @@ set -e
 [ "$(wc -l <err.txt)" -eq 1 ] && grep -q "tavik9.sav" err.txt || fail "message: $(cat err.txt)"
 [ -f tavik9.sav/keep ] || fail "the directory was touched"
 if compgen -G "tavik9.sav.tmp*" >/dev/null; then fail "temporary file left: $(ls)"; fi
+# A file-size limit (none at all here) fails the save like any other failure
+# instead of killing the program: the old file stays, no temporary file is
+# left, one line goes to standard error and the status is 1. The screen files
+# and the output go where the limit does not reach (a device, pipes).
+rmdir tavik9.sav 2>/dev/null || rm -rf tavik9.sav
+cp expected.sav tavik9.sav
+mkdir -p unbounded
+ln -sf /dev/null unbounded/final.png
+ln -sf /dev/null unbounded/final.txt
+set +e
+{ (ulimit -f 0; exec "$replay" --out unbounded x c a "<Esc>" y) 2>&1 1>&3 3>&- | cat >err.txt
+  echo "${PIPESTATUS[0]}" >status.txt; } 3>&1 | cat >out.txt
+set -e
+status=$(cat status.txt)
+[ "$status" -eq 1 ] || fail "save under a file-size limit gave status $status: $(cat err.txt)"
+[ "$(tail -n 1 out.txt)" = "ended: program" ] || fail "save under a file-size limit: $(cat out.txt)"
+[ "$(wc -l <err.txt)" -eq 1 ] && grep -q "tavik9.sav: write: File too large" err.txt ||
+    fail "message under a file-size limit: $(cat err.txt)"
+cmp tavik9.sav expected.sav || fail "the file-size limit changed the save file"
+if compgen -G "tavik9.sav.tmp*" >/dev/null; then fail "temporary file left: $(ls)"; fi
 echo "ok"
