@@ -67,6 +67,14 @@ template <typename PixelAt>
     return ::testing::AssertionSuccess();
 }
 
+// The characters of a text-screen row.
+std::string text_row(const std::vector<TextCell>& cells, int row) {
+    std::string text;
+    for (int column = 1; column <= 80; ++column)
+        text += char(cells.at(size_t((row - 1) * 80 + column - 1)).character);
+    return text;
+}
+
 // ---- writing ------------------------------------------------------------
 
 // A game holding letters, ready to save; the trap is installed as in play.
@@ -133,6 +141,9 @@ TEST(SavePrompt, AFailedSaveStillClosesAndEndsWithStatusOne) {
     EXPECT_EQ(h.exit_status, 1);
     EXPECT_EQ(h.shot_modes.at("final"), Mode::text);
     EXPECT_EQ(read_file("tavik9.sav"), old_save);
+    EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
+    EXPECT_EQ(text_row(h.text_shots.at("final"), 25).substr(0, 52),
+              "Could not save tavik9.sav: no space left on device  ");
 }
 
 TEST(SavePrompt, OtherKeysWaitThenYSavesAndNLeavesTheFile) {
@@ -164,6 +175,71 @@ TEST(SavePrompt, OtherKeysWaitThenYSavesAndNLeavesTheFile) {
         EXPECT_EQ(read_file("tavik9.sav"), save_line({{3, 'Q'}, {4, 'K'}}) + "\r\n 4 \r\n");
         EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
     }
+}
+
+// The closing screen's text rows of a run that ends with "Y".
+std::vector<TextCell> closing_screen(FileSystem& files, GameHarness::Ended* ended = nullptr,
+                                     float* last_error = nullptr) {
+    GameHarness h(files);
+    h.keys("x a <Esc> y");
+    const GameHarness::Ended how = h.run();
+    if (ended) *ended = how;
+    if (last_error) *last_error = h.errors.last_error();
+    return h.text_shots["final"];
+}
+
+// A save that could not be written says so on the closing screen's bottom
+// row, which is blank otherwise; the rest of the screen is as after a save
+// that worked, and nothing else (no refused operation) reaches the trap.
+TEST(SaveFailureLine, AFailedSaveIsShownOnTheClosingScreensBottomRow) {
+    FakeFileSystem working;
+    const std::vector<TextCell> saved = closing_screen(working);
+    ASSERT_EQ(saved.size(), 25u * 80u);
+    ASSERT_EQ(working.files.count("tavik9.sav"), 1u);
+    EXPECT_EQ(text_row(saved, 25), std::string(80, ' ')) << "row 25 after a save";
+
+    struct Case {
+        const char* step;
+        int error;
+        int code;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"create", EACCES, 75, "Could not save tavik9.sav: permission denied"},
+        {"write", ENOSPC, 61, "Could not save tavik9.sav: no space left on device"},
+        {"write", EFBIG, 75, "Could not save tavik9.sav: file too large"},
+        {"write", EDQUOT, 61, "Could not save tavik9.sav: disk quota exceeded"},
+        {"rename", EROFS, 75, "Could not save tavik9.sav: read-only file system"},
+        {"flush", EIO, 57, "Could not save tavik9.sav: input/output error"},
+    };
+    for (const Case& c : cases) {
+        FakeFileSystem files;
+        files.replace_failure = {c.error, c.step};
+        GameHarness::Ended ended{};
+        float last_error = 0;
+        const std::vector<TextCell> failed = closing_screen(files, &ended, &last_error);
+        ASSERT_EQ(failed.size(), 25u * 80u) << c.line;
+        EXPECT_EQ(ended, GameHarness::Ended::program);
+        EXPECT_EQ(last_error, float(c.code)) << c.line;
+        const std::string row = text_row(failed, 25);
+        EXPECT_EQ(row, c.line + std::string(80 - c.line.size(), ' '));
+        for (size_t column = 0; column < c.line.size(); ++column)
+            EXPECT_EQ(failed[24 * 80 + column].attribute, 0x0E) << "yellow on black";
+        EXPECT_TRUE(std::equal(failed.begin(), failed.begin() + 24 * 80, saved.begin()))
+            << c.line << ": rows 1 to 24 changed";
+    }
+}
+
+// A successful save's closing screen is the one that declining to save shows.
+TEST(SaveFailureLine, ASuccessfulSaveLeavesTheClosingScreenAsItIs) {
+    FakeFileSystem files, other_files;
+    GameHarness saved(files), declined(other_files);
+    saved.keys("x a <Esc> y");
+    declined.keys("x a <Esc> n");
+    ASSERT_EQ(saved.run(), GameHarness::Ended::program);
+    ASSERT_EQ(declined.run(), GameHarness::Ended::program);
+    EXPECT_EQ(saved.text_shots.at("final"), declined.text_shots.at("final"));
+    EXPECT_EQ(saved.shots.at("final"), declined.shots.at("final"));
 }
 
 // ---- reading ------------------------------------------------------------
@@ -304,6 +380,50 @@ TEST(ReadFileFailures, RecordTheirCodesAndRestoreNothing) {
         EXPECT_EQ(got.cell, fault.restored ? 9 : 1) << context;
         EXPECT_EQ(got.first_cells, fault.restored ? "A.." : "...") << context;
         EXPECT_EQ(h.errors.last_error(), float(fault.code)) << context;
+    }
+}
+
+// A save file that is there but cannot be read is named before play starts,
+// since the save at the end would replace it; a missing or empty one, or
+// one read whole, says nothing.
+TEST(ReadFileFailures, AFileThatCannotBeReadIsNamedBeforePlay) {
+    struct Case {
+        std::optional<std::string> bytes;
+        int open_error, read_error, close_error;
+        std::string line;  // "" for none
+    };
+    const std::string save = save_line({{1, 'A'}}) + "\r\n 9 \r\n";
+    const Case cases[] = {
+        {std::nullopt, 0, 0, 0, ""},
+        {"", 0, 0, 0, ""},
+        {save, 0, 0, EIO, ""},
+        {save, EACCES, 0, 0, "could not read tavik9.sav: permission denied"},
+        {save, EISDIR, 0, 0, "could not read tavik9.sav: is a directory"},
+        {save, ENXIO, 0, 0, "could not read tavik9.sav: not a regular file"},
+        {save, ELOOP, 0, 0, "could not read tavik9.sav: too many levels of symbolic links"},
+        {save, 0, EIO, 0, "could not read tavik9.sav: input/output error"},
+    };
+    for (const Case& c : cases) {
+        FakeFileSystem files;
+        if (c.bytes) files.files["tavik9.sav"] = *c.bytes;
+        files.open_error = c.open_error;
+        files.read_error = c.read_error;
+        files.close_error = c.close_error;
+        GameHarness h(files);
+        size_t keys_left = 0;
+        h.game.notify = [&](const std::string& line) {
+            h.notices.push_back(line);
+            keys_left = h.platform.remaining();
+        };
+        h.keys("x c q <Esc> n");
+        EXPECT_EQ(h.run(), GameHarness::Ended::program) << c.line;
+        if (c.line.empty()) {
+            EXPECT_EQ(h.notices, std::vector<std::string>{})
+                << c.open_error << " " << c.close_error;
+        } else {
+            EXPECT_EQ(h.notices, std::vector<std::string>{c.line});
+            EXPECT_EQ(keys_left, 4u) << c.line << ": not named before play";
+        }
     }
 }
 

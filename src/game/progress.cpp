@@ -1,7 +1,9 @@
 // Saved progress: the save prompt and the writer on the way out, the reader
 // and the continue-or-renew prompt at start. The file's bytes are the
 // codec's; the file itself is read and replaced whole through `files`.
+#include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,7 @@ constexpr int prompt_colour = 14;
 constexpr int choice_colour = 4;
 constexpr int board_colour = 7;
 constexpr int grid_colour = 0;
+constexpr int failure_colour = 14;
 
 // Waits for a key, upper-cased, until it is one of `choices`; every other
 // key is ignored without an echo.
@@ -70,9 +73,29 @@ void Game::write_save_file() {
         files.replace_file(save_file_name, save_codec::encode(letters, current_cell));
     if (outcome.error == 0) return;
     // The entry point reports the reason (the step and the system's words for
-    // the failure) on standard error and ends with status 1.
+    // the failure) on standard error and ends with status 1; the closing
+    // screen shows it too (show_save_failure).
     save_failure = std::string(outcome.step) + ": " + std::strerror(outcome.error);
+    save_error = outcome.error;
     errors.raise(error_code_for(outcome.error));
+}
+
+// Row 25, which the closing screen otherwise leaves blank, so that a player
+// who never sees standard error learns that the board was not saved.
+void Game::show_save_failure() {
+    if (save_failure.empty()) return;
+    const std::string line =
+        "Could not save " + std::string(save_file_name) + ": " + reason_for(save_error);
+    // Row 25 lies below the rows a locate reaches; ending row 24's line
+    // moves the text cursor there, and the screen does not scroll.
+    screen.locate(24, 1);
+    screen.print_text("", true);
+    screen.set_colour(failure_colour, 0);
+    screen.print_text(line.substr(0, 80));
+}
+
+void notify_on_standard_error(const std::string& line) {
+    std::cerr << "tavik: " << line << '\n';
 }
 
 namespace {
@@ -82,12 +105,19 @@ namespace {
 // empty file). Each failure goes to the trap in the order the reads meet it.
 std::optional<save_codec::Contents> read_save_file(Game& game) {
     const ReadOutcome read = game.files.read_file(save_file_name, read_limit);
+    // A file that is there but cannot be read is named before play starts,
+    // since a save at the end would replace it; a missing one is no news.
+    const auto unreadable = [&](int error) {
+        game.notify("could not read " + std::string(save_file_name) + ": " + reason_for(error));
+    };
     if (read.open_error != 0) {
+        if (read.open_error != ENOENT) unreadable(read.open_error);
         game.errors.raise(error_code_for(read.open_error));
         return std::nullopt;
     }
     bool readable = false;
     if (read.read_error != 0) {
+        unreadable(read.read_error);
         game.errors.raise(error_code_for(read.read_error));
     } else if (read.bytes.empty()) {
         game.errors.raise(error_code::input_past_end);
