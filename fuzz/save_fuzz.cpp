@@ -23,54 +23,26 @@ namespace {
 
 using namespace tavik;
 
-// Files in memory; reads come in small pieces so the reader's loop is used.
+// Files in memory, behind the same seam as the real ones.
 class MemoryFiles final : public FileSystem {
   public:
     std::map<std::string, std::string> files;
 
-    int open_read(const std::string& name, int& fd) override {
-        if (!files.count(name)) return ENOENT;
-        fd = open(name);
-        return 0;
+    ReadOutcome read_file(const std::string& name, size_t limit) override {
+        ReadOutcome read;
+        const auto file = files.find(name);
+        if (file == files.end()) {
+            read.open_error = ENOENT;
+            return read;
+        }
+        read.bytes = file->second.substr(0, limit);
+        read.at_end = file->second.size() < limit;
+        return read;
     }
-    int read(int fd, char* buffer, size_t size, size_t& got) override {
-        Open& f = open_[size_t(fd)];
-        const std::string& data = files[f.name];
-        got = std::min({size, data.size() - f.offset, size_t(1000)});
-        data.copy(buffer, got, f.offset);
-        f.offset += got;
-        return 0;
+    ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override {
+        files[name] = std::string(contents);
+        return {};
     }
-    int create_exclusive(const std::string& name, int& fd) override {
-        if (files.count(name)) return EEXIST;
-        files[name];
-        fd = open(name);
-        return 0;
-    }
-    int write(int fd, const char* data, size_t size) override {
-        files[open_[size_t(fd)].name].append(data, size);
-        return 0;
-    }
-    int flush(int) override { return 0; }
-    int close(int) override { return 0; }
-    int rename(const std::string& from, const std::string& to) override {
-        files[to] = std::move(files[from]);
-        files.erase(from);
-        return 0;
-    }
-    int remove(const std::string& name) override { return files.erase(name) ? 0 : ENOENT; }
-    int sync_directory(const std::string&) override { return 0; }
-
-  private:
-    struct Open {
-        std::string name;
-        size_t offset = 0;
-    };
-    int open(const std::string& name) {
-        open_.push_back({name, 0});
-        return int(open_.size() - 1);
-    }
-    std::vector<Open> open_;
 };
 
 void check_at(bool ok, int line) {

@@ -11,6 +11,7 @@ namespace tavik::testing {
 
 GameHarness::GameHarness(FileSystem& files)
     : screen(errors), game(screen, keyboard, errors, platform, files) {
+    game.notify = [this](const std::string& line) { notices.push_back(line); };
     platform.on_shot = [this](const std::string& name, const Screen& s) {
         shots[name].assign(s.pixels().begin(), s.pixels().end());
         shot_modes[name] = s.state().mode;

@@ -49,6 +49,8 @@ struct GameHarness {
     // every visible change bumps, even one that redraws the same pixels).
     std::map<std::string, Mode> shot_modes;
     std::map<std::string, uint64_t> shot_generations;
+    // The lines the game showed outside the screen (game.notify), in order.
+    std::vector<std::string> notices;
 };
 
 // Runs tests in a fresh temporary current directory (for the save file) and

@@ -1,11 +1,12 @@
-// Saved progress: the file's bytes, the atomic save under failures at every
-// step, the bounded reader on damaged files, and continue and renew.
+// Saved progress: what the game makes of the file system's outcomes, the
+// file's bytes end to end, the reader on damaged files, and continue and renew.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "fault_file_system.h"
+#include "fake_file_system.h"
+#include "fault_calls.h"
+#include "file_helpers.h"
 #include "harness.h"
 #include "pixels.h"
 #include "puzzle/clues.h"
@@ -22,26 +25,8 @@
 namespace tavik::testing {
 namespace {
 
-using Step = FaultFileSystem::Step;
+using Step = FaultCalls::Step;
 const std::string ff = "\xFF";
-
-std::optional<std::string> read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> directory_entries() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string repeat(size_t n, const std::string& piece) {
     std::string out;
@@ -83,6 +68,14 @@ template <typename PixelAt>
     return ::testing::AssertionSuccess();
 }
 
+// The characters of a text-screen row.
+std::string text_row(const std::vector<TextCell>& cells, int row) {
+    std::string text;
+    for (int column = 1; column <= 80; ++column)
+        text += char(cells.at(size_t((row - 1) * 80 + column - 1)).character);
+    return text;
+}
+
 // ---- writing ------------------------------------------------------------
 
 // A game holding letters, ready to save; the trap is installed as in play.
@@ -106,101 +99,52 @@ TEST(SaveFile, LettersInTheFirstAndLastCellsOnly) {
     EXPECT_EQ(saver.h.game.save_failure, "");
 }
 
-TEST(SaveFile, SecondLineIsTheCellInStandardForm) {
-    const std::pair<int16_t, std::string> cases[] = {
-        {1, " 1 \r\n"}, {7, " 7 \r\n"}, {57, " 57 \r\n"}, {125, " 125 \r\n"}};
-    for (const auto& [cell, line] : cases) {
-        ScopedTempDir dir;
-        Saver saver;
-        saver.h.game.current_cell = cell;
-        saver.h.game.write_save_file();
-        const std::string bytes = read_file("tavik9.sav").value_or("");
-        ASSERT_EQ(bytes.size(), 127 + line.size()) << cell;
-        EXPECT_EQ(bytes.substr(127), line) << cell;
-    }
-}
-
-TEST(SaveFile, ReplacesALongerFileWhole) {
-    ScopedTempDir dir;
-    write_file("tavik9.sav", std::string(5000, 'Z'));
-    Saver saver;
-    saver.h.game.write_save_file();
-    EXPECT_EQ(read_file("tavik9.sav").value_or("").size(), 133u);
-}
-
-TEST(SaveFile, AStaleTemporaryNameIsPassedOver) {
-    ScopedTempDir dir;
-    const std::string stale = "tavik9.sav.tmp-" + std::to_string(getpid()) + "-0";
-    write_file(stale, "someone else's");
-    Saver saver;
-    saver.h.game.write_save_file();
-    EXPECT_EQ(saver.h.game.exit_status(), 0);
-    EXPECT_EQ(read_file("tavik9.sav").value_or("").size(), 133u);
-    EXPECT_EQ(read_file(stale), "someone else's");
-}
-
-struct SaveFault {
-    Step step;
-    int nth;
+struct SaveFailure {
+    const char* step;
     int error;
     int code;  // what the trap records
-    const char* step_name;
 };
 
-void PrintTo(const SaveFault& f, std::ostream* os) {
-    *os << f.step_name << " #" << f.nth << " errno " << f.error;
-}
-
-class SaveFaults : public ::testing::TestWithParam<SaveFault> {};
-
-// Whatever step fails, the previous save stays byte for byte, nothing else
-// is left in the directory, and the failure reaches the exit status.
-TEST_P(SaveFaults, KeepTheOldFileAndLeaveNoTemporary) {
-    const SaveFault fault = GetParam();
-    for (bool old_file : {true, false}) {
-        ScopedTempDir dir;
-        if (old_file) write_file("tavik9.sav", old_save);
-        FaultFileSystem files;
-        files.fail(fault.step, fault.error, fault.nth);
+// Whatever step the file system reports as failed, the failure reaches the
+// trap's code, the reason for standard error and the exit status, and the
+// old file is left to the file system (which keeps it).
+TEST(SaveFile, AFailureIsRecordedWithItsStepCodeAndStatus) {
+    const SaveFailure failures[] = {{"create", EACCES, 75}, {"create", ENOSPC, 61},
+                                    {"write", ENOSPC, 61},  {"write", EIO, 57},
+                                    {"flush", EIO, 57},     {"close", EIO, 57},
+                                    {"rename", EROFS, 75},  {"write", EDQUOT, 61}};
+    for (const SaveFailure& failure : failures) {
+        FakeFileSystem files;
+        files.files["tavik9.sav"] = old_save;
+        files.replace_failure = {failure.error, failure.step};
         Saver saver(files);
         saver.h.game.write_save_file();
-
-        ASSERT_EQ(files.calls(fault.step), fault.nth) << "the failing step was never reached";
-        if (old_file) {
-            EXPECT_EQ(read_file("tavik9.sav"), old_save);
-            EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
-        } else {
-            EXPECT_EQ(directory_entries(), std::vector<std::string>{});
-        }
-        EXPECT_EQ(saver.h.game.exit_status(), 1);
-        EXPECT_NE(saver.h.game.save_failure.find(fault.step_name), std::string::npos)
-            << saver.h.game.save_failure;
-        EXPECT_EQ(saver.h.game.errors.last_error(), float(fault.code));
+        const std::string reason = std::string(failure.step) + ": " + std::strerror(failure.error);
+        EXPECT_EQ(files.replaces, 1) << reason;
+        EXPECT_EQ(saver.h.game.exit_status(), 1) << reason;
+        EXPECT_EQ(saver.h.game.save_failure, reason);
+        EXPECT_EQ(saver.h.game.errors.last_error(), float(failure.code)) << reason;
+        EXPECT_EQ(files.files.at("tavik9.sav"), old_save) << reason;
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryStep, SaveFaults,
-                         ::testing::Values(SaveFault{Step::create, 1, EACCES, 75, "create"},
-                                           SaveFault{Step::create, 1, ENOSPC, 61, "create"},
-                                           SaveFault{Step::write, 1, ENOSPC, 61, "write"},
-                                           SaveFault{Step::write, 2, EIO, 57, "write"},
-                                           SaveFault{Step::flush, 1, EIO, 57, "flush"},
-                                           SaveFault{Step::close, 1, EIO, 57, "close"},
-                                           SaveFault{Step::rename, 1, EROFS, 75, "rename"}));
 
 // The whole Esc path: "Y" with a save that fails still reaches the closing
 // screen, and the program ends with status 1.
 TEST(SavePrompt, AFailedSaveStillClosesAndEndsWithStatusOne) {
     ScopedTempDir dir;
     write_file("tavik9.sav", old_save);
-    FaultFileSystem files;
-    files.fail(Step::write, ENOSPC);
+    FaultCalls calls;
+    calls.fail(Step::write, ENOSPC);
+    PosixFileSystem files(calls);
     GameHarness h(files);
     h.keys("x c q <Esc> y");
     EXPECT_EQ(h.run(), GameHarness::Ended::program);
     EXPECT_EQ(h.exit_status, 1);
     EXPECT_EQ(h.shot_modes.at("final"), Mode::text);
     EXPECT_EQ(read_file("tavik9.sav"), old_save);
+    EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
+    EXPECT_EQ(text_row(h.text_shots.at("final"), 25).substr(0, 52),
+              "Could not save tavik9.sav: no space left on device  ");
 }
 
 TEST(SavePrompt, OtherKeysWaitThenYSavesAndNLeavesTheFile) {
@@ -231,6 +175,71 @@ TEST(SavePrompt, OtherKeysWaitThenYSavesAndNLeavesTheFile) {
         EXPECT_EQ(read_file("tavik9.sav"), save_line({{3, 'Q'}, {4, 'K'}}) + "\r\n 4 \r\n");
         EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
     }
+}
+
+// The closing screen's text rows of a run that ends with "Y".
+std::vector<TextCell> closing_screen(FileSystem& files, GameHarness::Ended* ended = nullptr,
+                                     float* last_error = nullptr) {
+    GameHarness h(files);
+    h.keys("x a <Esc> y");
+    const GameHarness::Ended how = h.run();
+    if (ended) *ended = how;
+    if (last_error) *last_error = h.errors.last_error();
+    return h.text_shots["final"];
+}
+
+// A save that could not be written says so on the closing screen's bottom
+// row, which is blank otherwise; the rest of the screen is as after a save
+// that worked, and nothing else (no refused operation) reaches the trap.
+TEST(SaveFailureLine, AFailedSaveIsShownOnTheClosingScreensBottomRow) {
+    FakeFileSystem working;
+    const std::vector<TextCell> saved = closing_screen(working);
+    ASSERT_EQ(saved.size(), 25u * 80u);
+    ASSERT_EQ(working.files.count("tavik9.sav"), 1u);
+    EXPECT_EQ(text_row(saved, 25), std::string(80, ' ')) << "row 25 after a save";
+
+    struct Case {
+        const char* step;
+        int error;
+        int code;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"create", EACCES, 75, "Could not save tavik9.sav: permission denied"},
+        {"write", ENOSPC, 61, "Could not save tavik9.sav: no space left on device"},
+        {"write", EFBIG, 75, "Could not save tavik9.sav: file too large"},
+        {"write", EDQUOT, 61, "Could not save tavik9.sav: disk quota exceeded"},
+        {"rename", EROFS, 75, "Could not save tavik9.sav: read-only file system"},
+        {"flush", EIO, 57, "Could not save tavik9.sav: input/output error"},
+    };
+    for (const Case& c : cases) {
+        FakeFileSystem files;
+        files.replace_failure = {c.error, c.step};
+        GameHarness::Ended ended{};
+        float last_error = 0;
+        const std::vector<TextCell> failed = closing_screen(files, &ended, &last_error);
+        ASSERT_EQ(failed.size(), 25u * 80u) << c.line;
+        EXPECT_EQ(ended, GameHarness::Ended::program);
+        EXPECT_EQ(last_error, float(c.code)) << c.line;
+        const std::string row = text_row(failed, 25);
+        EXPECT_EQ(row, c.line + std::string(80 - c.line.size(), ' '));
+        for (size_t column = 0; column < c.line.size(); ++column)
+            EXPECT_EQ(failed[24 * 80 + column].attribute, 0x0E) << "yellow on black";
+        EXPECT_TRUE(std::equal(failed.begin(), failed.begin() + 24 * 80, saved.begin()))
+            << c.line << ": rows 1 to 24 changed";
+    }
+}
+
+// A successful save's closing screen is the one that declining to save shows.
+TEST(SaveFailureLine, ASuccessfulSaveLeavesTheClosingScreenAsItIs) {
+    FakeFileSystem files, other_files;
+    GameHarness saved(files), declined(other_files);
+    saved.keys("x a <Esc> y");
+    declined.keys("x a <Esc> n");
+    ASSERT_EQ(saved.run(), GameHarness::Ended::program);
+    ASSERT_EQ(declined.run(), GameHarness::Ended::program);
+    EXPECT_EQ(saved.text_shots.at("final"), declined.text_shots.at("final"));
+    EXPECT_EQ(saved.shots.at("final"), declined.shots.at("final"));
 }
 
 // ---- reading ------------------------------------------------------------
@@ -346,20 +355,75 @@ TEST(ReadFileFailures, RecordTheirCodesAndRestoreNothing) {
         EXPECT_FALSE(restore(std::nullopt, h).prompted) << pipe;
         EXPECT_EQ(h.errors.last_error(), 75.0f) << pipe;
     }
-    const std::pair<Step, int> faults[] = {{Step::open_read, EACCES},
-                                           {Step::open_read, ENOTDIR},
-                                           {Step::open_read, ENAMETOOLONG},
-                                           {Step::read, EIO}};
-    for (auto [step, error] : faults) {
-        ScopedTempDir dir;
-        FaultFileSystem files;
-        files.fail(step, error);
+    // Failures the file system reports: the open's or the read's restore
+    // nothing; a failed close after a whole read still restores.
+    struct ReadFault {
+        int open_error, read_error, close_error;
+        int code;
+        bool restored;
+    };
+    const ReadFault faults[] = {{EACCES, 0, 0, 75, false},       {ENOTDIR, 0, 0, 76, false},
+                                {ENAMETOOLONG, 0, 0, 64, false}, {EISDIR, 0, 0, 75, false},
+                                {0, EIO, 0, 57, false},          {0, 0, EIO, 57, true}};
+    for (const ReadFault& fault : faults) {
+        const std::string context = "open " + std::to_string(fault.open_error) + " read " +
+                                    std::to_string(fault.read_error) + " close " +
+                                    std::to_string(fault.close_error);
+        FakeFileSystem files;
+        files.files["tavik9.sav"] = save_line({{1, 'A'}}) + "\r\n 9 \r\n";
+        files.open_error = fault.open_error;
+        files.read_error = fault.read_error;
+        files.close_error = fault.close_error;
         GameHarness h(files);
-        const Restored got = restore(save_line({{1, 'A'}}) + "\r\n 9 \r\n", h);
-        EXPECT_FALSE(got.prompted) << error;
-        EXPECT_EQ(got.cell, 1) << error;
-        EXPECT_EQ(got.first_cells, "...") << error;
-        EXPECT_NE(h.errors.last_error(), 0.0f) << error;
+        const Restored got = restore(std::nullopt, h);
+        EXPECT_EQ(got.prompted, fault.restored) << context;
+        EXPECT_EQ(got.cell, fault.restored ? 9 : 1) << context;
+        EXPECT_EQ(got.first_cells, fault.restored ? "A.." : "...") << context;
+        EXPECT_EQ(h.errors.last_error(), float(fault.code)) << context;
+    }
+}
+
+// A save file that is there but cannot be read is named before play starts,
+// since the save at the end would replace it; a missing or empty one, or
+// one read whole, says nothing.
+TEST(ReadFileFailures, AFileThatCannotBeReadIsNamedBeforePlay) {
+    struct Case {
+        std::optional<std::string> bytes;
+        int open_error, read_error, close_error;
+        std::string line;  // "" for none
+    };
+    const std::string save = save_line({{1, 'A'}}) + "\r\n 9 \r\n";
+    const Case cases[] = {
+        {std::nullopt, 0, 0, 0, ""},
+        {"", 0, 0, 0, ""},
+        {save, 0, 0, EIO, ""},
+        {save, EACCES, 0, 0, "could not read tavik9.sav: permission denied"},
+        {save, EISDIR, 0, 0, "could not read tavik9.sav: is a directory"},
+        {save, ENXIO, 0, 0, "could not read tavik9.sav: not a regular file"},
+        {save, ELOOP, 0, 0, "could not read tavik9.sav: too many levels of symbolic links"},
+        {save, 0, EIO, 0, "could not read tavik9.sav: input/output error"},
+    };
+    for (const Case& c : cases) {
+        FakeFileSystem files;
+        if (c.bytes) files.files["tavik9.sav"] = *c.bytes;
+        files.open_error = c.open_error;
+        files.read_error = c.read_error;
+        files.close_error = c.close_error;
+        GameHarness h(files);
+        size_t keys_left = 0;
+        h.game.notify = [&](const std::string& line) {
+            h.notices.push_back(line);
+            keys_left = h.platform.remaining();
+        };
+        h.keys("x c q <Esc> n");
+        EXPECT_EQ(h.run(), GameHarness::Ended::program) << c.line;
+        if (c.line.empty()) {
+            EXPECT_EQ(h.notices, std::vector<std::string>{})
+                << c.open_error << " " << c.close_error;
+        } else {
+            EXPECT_EQ(h.notices, std::vector<std::string>{c.line});
+            EXPECT_EQ(keys_left, 4u) << c.line << ": not named before play";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/errors.h"
@@ -16,6 +17,9 @@
 namespace tavik {
 
 inline constexpr const char* save_file_name = "tavik9.sav";
+
+// "tavik: " and the line on standard error.
+void notify_on_standard_error(const std::string& line);
 
 class Game {
   public:
@@ -80,8 +84,13 @@ class Game {
     // ---- saved progress (progress.cpp) -------------------------------------
     [[noreturn]] void ask_to_save();
     void write_save_file();
+    // The closing screen's bottom row after a save that failed: what failed
+    // and why, in one line; nothing after a save that worked or none at all.
+    void show_save_failure();
     void restore_progress();
-    void ask_continue_or_renew();
+    // Whether the user continues with the restored board ("C") rather than
+    // renewing it ("R"); restore_progress keeps the answer in `resumed`.
+    bool ask_continue_or_renew();
 
     // ---- title and closing screens (title_screens.cpp) ---------------------
     std::string show_title_screen();
@@ -115,6 +124,11 @@ class Game {
 
     // Why the last save failed, for the one-line message on standard error; "" if it did not.
     std::string save_failure;
+    int save_error = 0;  // the errno it failed with
+    // Shows a line to the user outside the screen, before the program ends
+    // (a save file that cannot be read); standard error unless the entry
+    // point says otherwise.
+    std::function<void(const std::string& line)> notify = notify_on_standard_error;
     // Exit status the program ends with: non-zero when a save could not be written.
     int exit_status() const { return save_failure.empty() ? 0 : 1; }
 

@@ -1,20 +1,17 @@
 // Saved progress: the save prompt and the writer on the way out, the reader
-// and the continue-or-renew prompt at start.
-//
-// The save file "tavik9.sav" is two lines ended by CR LF: the 125 cell
-// characters ("A".."Z", or 0xFF for an empty cell) and the cursor's cell in
-// the standard number form (" 57 "). Every file operation opens and closes
-// its file within one procedure, and all of them go through `files`.
-#include <unistd.h>
-
-#include <algorithm>
+// and the continue-or-renew prompt at start. The file's bytes are the
+// codec's; the file itself is read and replaced whole through `files`.
 #include <cerrno>
 #include <cstring>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "game/board_layout.h"
+#include "game/file_errors.h"
 #include "game/game.h"
+#include "game/save_codec.h"
 #include "puzzle/grid.h"
 #include "screen/text.h"
 
@@ -25,86 +22,14 @@ namespace {
 using puzzle::cell_count;
 using puzzle::is_cell;
 
-constexpr char empty_cell = char(0xFF);
 // The reader looks at no more of the file than this: the two lines of a
 // save file are at most 134 bytes, so anything beyond is not ours to read.
 constexpr size_t read_limit = 4096;
 
 using namespace layout;
 
-// The game's error code for a host errno. Only 52, 53 and 64 make the reader
-// skip the restore; every other failure of the open is handled like a file
-// that could not be read (nothing restored either).
-int code_for(int error) {
-    switch (error) {
-        case ENOENT:
-            return error_code::file_not_found;
-        case ENAMETOOLONG:
-        case EINVAL:
-            return error_code::bad_file_name;
-        case EBADF:
-            return error_code::bad_file_number;
-        case ENOTDIR:
-        case ELOOP:
-            return error_code::path_not_found;
-        case ENOSPC:
-        case EDQUOT:
-            return error_code::disk_full;
-        case EMFILE:
-        case ENFILE:
-            return error_code::too_many_files;
-        case EIO:
-            return error_code::device_io_error;
-        default:
-            return error_code::access_error;  // EACCES, EPERM, EROFS, EISDIR, EEXIST, ...
-    }
-}
-
-// What a save file yields: its first line, cut to the 125 cells, and the
-// number on its second line if there is one.
-struct SaveContents {
-    std::string line;
-    bool has_number = false;
-    int16_t number = 0;
-};
-
-// Reads the cursor's cell from the second line: blanks before it are
-// skipped, it ends at a blank, a comma, the line end or the end of the file.
-// Anything that is not a whole number in the 16-bit range is no number at
-// all, nor is one cut off by the read bound (`rest` not reaching the file's end).
-bool parse_number(std::string_view rest, bool to_end_of_file, int16_t& number) {
-    size_t at = 0;
-    while (at < rest.size() && (rest[at] == ' ' || rest[at] == '\t')) ++at;
-    bool negative = false;
-    if (at < rest.size() && (rest[at] == '+' || rest[at] == '-')) negative = rest[at++] == '-';
-    long value = 0;
-    size_t digits = 0;
-    while (at < rest.size() && rest[at] >= '0' && rest[at] <= '9') {
-        if (value <= 32768) value = value * 10 + (rest[at] - '0');
-        ++at;
-        ++digits;
-    }
-    if (digits == 0 || (at == rest.size() && !to_end_of_file)) return false;
-    if (at < rest.size() && rest[at] != ' ' && rest[at] != '\t' && rest[at] != ',' &&
-        rest[at] != '\r' && rest[at] != '\n') {
-        return false;
-    }
-    if (negative) value = -value;
-    if (value < -32768 || value > 32767) return false;
-    number = int16_t(value);
-    return true;
-}
-
-SaveContents decode(std::string_view data, bool whole_file) {
-    SaveContents contents;
-    const size_t end = data.find_first_of("\r\n");
-    contents.line = std::string(data.substr(0, std::min<size_t>(end, cell_count)));
-    if (end == std::string_view::npos) return contents;  // no second line within the bound
-    size_t next = end + 1;
-    if (data[end] == '\r' && next < data.size() && data[next] == '\n') ++next;
-    contents.has_number = parse_number(data.substr(next), whole_file, contents.number);
-    return contents;
-}
+// The closing screen's line about a failed save.
+constexpr int failure_colour = 14;
 
 // Waits for a key, upper-cased, until it is one of `choices`; every other
 // key is ignored without an echo.
@@ -139,133 +64,111 @@ std::string wait_for_choice(Game& game, std::string_view choices) {
     show_closing_screen();
 }
 
-// Saving replaces the file as a whole or not at all: the new contents go to
-// a fresh file beside it, which is flushed to disk and only then renamed over
-// the old one. Whatever step fails, the previous save stays as it was and no
-// temporary file is left behind; the failure is recorded for the exit.
+// The file is replaced as a whole or not at all; a failure leaves the
+// previous save as it was and is recorded for the exit.
 void Game::write_save_file() {
-    std::string contents;
-    contents.reserve(cell_count + 10);
-    for (int i = 1; i <= cell_count; ++i) {
-        const std::string& cell = letters[size_t(i)];
-        contents += cell.empty() ? empty_cell : cell[0];
-    }
-    contents += "\r\n";
-    const size_t first_line = contents.size();
-    contents += text::number_form(current_cell) + "\r\n";
-
+    const ReplaceOutcome outcome =
+        files.replace_file(save_file_name, save_codec::encode(letters, current_cell));
+    if (outcome.error == 0) return;
     // The entry point reports the reason (the step and the system's words for
-    // the failure) on standard error and ends with status 1.
-    const auto fail = [&](const char* step, int error) {
-        save_failure = std::string(step) + ": " + std::strerror(error);
-        errors.raise(code_for(error));
-    };
-
-    std::string temporary;
-    int fd = -1;
-    int error = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = std::string(save_file_name) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(attempt);
-        error = files.create_exclusive(temporary, fd);
-        if (error != EEXIST) break;
-    }
-    if (error != 0) return fail("create", error);
-
-    const auto abandon = [&](const char* step, int failed, bool still_open) {
-        if (still_open) files.close(fd);
-        files.remove(temporary);
-        fail(step, failed);
-    };
-    if ((error = files.write(fd, contents.data(), first_line)) != 0)
-        return abandon("write", error, true);
-    if ((error = files.write(fd, contents.data() + first_line, contents.size() - first_line)) !=
-        0) {
-        return abandon("write", error, true);
-    }
-    if ((error = files.flush(fd)) != 0) return abandon("flush", error, true);
-    if ((error = files.close(fd)) != 0) return abandon("close", error, false);
-    if ((error = files.rename(temporary, save_file_name)) != 0)
-        return abandon("rename", error, false);
-    // The save is in place; syncing the directory only makes the rename
-    // survive a power cut, so its failure loses nothing that was asked for.
-    files.sync_directory(save_file_name);
+    // the failure) on standard error and ends with status 1; the closing
+    // screen shows it too (show_save_failure).
+    save_failure = std::string(outcome.step) + ": " + std::strerror(outcome.error);
+    save_error = outcome.error;
+    errors.raise(error_code_for(outcome.error));
 }
 
-void Game::restore_progress() {
-    // Read the file whole, within the bound, and close it again at once.
-    std::string data;
-    bool readable = false;
-    bool at_end = false;  // the whole file was read, within the bound
-    int fd = -1;
-    const int open_error = files.open_read(save_file_name, fd);
-    if (open_error != 0) {
-        errors.raise(code_for(open_error));
-    } else {
-        data.resize(read_limit);
-        size_t total = 0;
-        int read_error = 0;
-        while (total < read_limit) {
-            size_t got = 0;
-            read_error = files.read(fd, data.data() + total, read_limit - total, got);
-            if (read_error != 0) break;
-            if (got == 0) {
-                at_end = true;
-                break;
-            }
-            total += got;
-        }
-        data.resize(total);
-        const int close_error = files.close(fd);
-        if (read_error != 0) {
-            errors.raise(code_for(read_error));
-        } else if (total == 0) {
-            errors.raise(error_code::input_past_end);
-        } else {
-            readable = true;
-        }
-        if (close_error != 0) errors.raise(code_for(close_error));
-    }
+// Row 25, which the closing screen otherwise leaves blank, so that a player
+// who never sees standard error learns that the board was not saved.
+void Game::show_save_failure() {
+    if (save_failure.empty()) return;
+    const std::string line =
+        "Could not save " + std::string(save_file_name) + ": " + reason_for(save_error);
+    // Row 25 lies below the rows a locate reaches; ending row 24's line
+    // moves the text cursor there, and the screen does not scroll.
+    screen.locate(24, 1);
+    screen.print_text("", true);
+    screen.set_colour(failure_colour, 0);
+    screen.print_text(line.substr(0, 80));
+}
 
-    // A missing, unreadable or empty file restores nothing: the board stays
-    // empty, there is no prompt and play starts on cell 1.
-    if (readable) {
-        const SaveContents contents = decode(data, at_end);
-        if (contents.has_number) {
-            saved_cell = contents.number;
-        } else {
-            errors.raise(error_code::input_past_end);
-        }
+void notify_on_standard_error(const std::string& line) {
+    std::cerr << "tavik: " << line << '\n';
+}
+
+namespace {
+
+// The save file's contents, read whole within the bound and closed again at
+// once; nothing when there is nothing to restore (a missing, unreadable or
+// empty file). Each failure goes to the trap in the order the reads meet it.
+std::optional<save_codec::Contents> read_save_file(Game& game) {
+    const ReadOutcome read = game.files.read_file(save_file_name, read_limit);
+    // A file that is there but cannot be read is named before play starts,
+    // since a save at the end would replace it; a missing one is no news.
+    const auto unreadable = [&](int error) {
+        game.notify("could not read " + std::string(save_file_name) + ": " + reason_for(error));
+    };
+    if (read.open_error != 0) {
+        if (read.open_error != ENOENT) unreadable(read.open_error);
+        game.errors.raise(error_code_for(read.open_error));
+        return std::nullopt;
+    }
+    bool readable = false;
+    if (read.read_error != 0) {
+        unreadable(read.read_error);
+        game.errors.raise(error_code_for(read.read_error));
+    } else if (read.bytes.empty()) {
+        game.errors.raise(error_code::input_past_end);
+    } else {
+        readable = true;
+    }
+    if (read.close_error != 0) game.errors.raise(error_code_for(read.close_error));
+    if (!readable) return std::nullopt;
+
+    save_codec::Contents contents = save_codec::decode(read.bytes, read.at_end);
+    if (!contents.has_number) game.errors.raise(error_code::input_past_end);
+    return contents;
+}
+
+// Draws the file's letters into their cells and puts them in the store;
+// `has_progress` tells whether the line held anything but empty cells.
+void restore_letters(Game& game, const save_codec::Contents& contents) {
+    game.follow_clues = 0;
+    for (int i = 1; i <= cell_count; ++i) {
+        // A short line restores its missing cells empty, yet counts as progress.
+        std::string cell = text::part(contents.line, i, 1);
+        if (cell != text::chr(255)) game.has_progress = 1;
+        if (cell == text::chr(255)) cell.clear();
+        game.current_cell = int16_t(i);
+        game.place_cursor();  // with follow_clues 0 this only sets the anchor
+        // Any other byte is kept as it is, so saving again gives it back;
+        // draw_letter draws nothing for it.
+        game.letters[size_t(i)] = cell;
+        game.draw_cell_letter(cell);
+    }
+}
+
+}  // namespace
+
+void Game::restore_progress() {
+    bool continued = false;
+    if (const std::optional<save_codec::Contents> contents = read_save_file(*this)) {
+        if (contents->has_number) saved_cell = contents->number;
         // A cell the file cannot name is no place for the cursor.
         if (!is_cell(saved_cell)) saved_cell = 1;
-
-        resumed = 1;
-        follow_clues = 0;
-        for (int i = 1; i <= cell_count; ++i) {
-            // A short line restores its missing cells empty, yet counts as progress.
-            std::string cell = text::part(contents.line, i, 1);
-            if (cell != text::chr(255)) has_progress = 1;
-            if (cell == text::chr(255)) cell.clear();
-            current_cell = int16_t(i);
-            place_cursor();  // with follow_clues 0 this only sets the anchor
-            // Any other byte is kept as it is, so saving again gives it back;
-            // draw_letter draws nothing for it.
-            letters[size_t(i)] = cell;
-            draw_cell_letter(cell);
-        }
+        restore_letters(*this, *contents);
         if (has_progress == 1) {
-            resumed = 1;
             current_cell = saved_cell;
             follow_clues = 1;
             place_cursor();  // the clue panels show the saved cell's clues
             draw_cursor();
-            ask_continue_or_renew();
+            continued = ask_continue_or_renew();
             draw_advert_panel();  // over the prompt
-        } else {
-            resumed = 0;
         }
     }
-
+    // A missing file, one without progress, and a renewed board all start
+    // play on cell 1, as a fresh start does.
+    resumed = continued ? 1 : 0;
     if (resumed == 0) {
         current_cell = 1;
         follow_clues = 1;
@@ -274,7 +177,7 @@ void Game::restore_progress() {
     }
 }
 
-void Game::ask_continue_or_renew() {
+bool Game::ask_continue_or_renew() {
     const CloseAction during_play = platform.close_action();
     platform.set_close_action(CloseAction::end_program);
     screen.paint(panel_seed, panel_colour, panel_line_colour);
@@ -305,7 +208,8 @@ void Game::ask_continue_or_renew() {
     row(18);
     piece(prompt_colour, "           ");
 
-    if (wait_for_choice(*this, "CR") == "R") {
+    const bool renew = wait_for_choice(*this, "CR") == "R";
+    if (renew) {
         // Clears the board and the store only; the file keeps the old board
         // until the user saves again.
         follow_clues = 0;
@@ -322,16 +226,15 @@ void Game::ask_continue_or_renew() {
         current_cell = saved_cell;
         follow_clues = 1;
         place_cursor();
-        erase_cursor();
-        resumed = 0;  // restore_progress then starts play on cell 1
+        erase_cursor();  // restore_progress then starts play on cell 1
     } else {
         current_cell = saved_cell;
         follow_clues = 1;
         place_cursor();
         draw_cursor();
-        resumed = 1;
     }
     platform.set_close_action(during_play);
+    return !renew;
 }
 
 }  // namespace tavik

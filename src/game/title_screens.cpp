@@ -143,6 +143,7 @@ void Game::show_closing_screen() {
     screen.set_colour(15, 9);
     screen.locate(14, 17);
     screen.print_text(comments_line, true);
+    show_save_failure();
 
     screen.locate(24, 1);
     end_program();

@@ -1,31 +1,40 @@
 #pragma once
-// The one seam through which the game touches files. The real implementation
-// uses POSIX calls in the current directory; tests substitute one that fails
-// at any chosen step.
+// The one seam through which the game touches files: read a file whole
+// (within a bound) and replace a file whole. A backend implements these two
+// with the promises below; the POSIX one works on names relative to the
+// current directory, the web page keeps its files in the browser's storage.
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tavik {
+
+struct ReadOutcome {  // errno values, 0 when that step succeeded
+    int open_error = 0, read_error = 0, close_error = 0;
+    std::string bytes;    // at most the limit
+    bool at_end = false;  // the whole file was read within the limit
+};
+
+struct ReplaceOutcome {
+    int error = 0;          // errno, 0 on success
+    const char* step = "";  // which step failed: "create", "write", "flush", "close", "rename"
+};
 
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
-    // Each returns 0 on success or an errno value.
-    // Opens a regular file only; a directory, pipe or device in its place fails.
-    virtual int open_read(const std::string& name, int& fd) = 0;
-    // Reads up to `size` bytes; `got` is 0 at the end of the file.
-    virtual int read(int fd, char* buffer, size_t size, size_t& got) = 0;
-    // Creates a new file that no other file has the name of (for the atomic save).
-    virtual int create_exclusive(const std::string& name, int& fd) = 0;
-    virtual int write(int fd, const char* data, size_t size) = 0;
-    virtual int flush(int fd) = 0;  // to disk
-    virtual int close(int fd) = 0;
-    virtual int rename(const std::string& from, const std::string& to) = 0;
-    virtual int remove(const std::string& name) = 0;
-    // Makes a completed rename durable (fsync of the directory); best effort.
-    virtual int sync_directory(const std::string& name_in_directory) = 0;
+    // Reads at most `limit` bytes and closes the file again. A missing file
+    // fails the open with ENOENT. Only a regular file is read: anything else
+    // in its place fails the open with EISDIR (a directory) or ENXIO (a pipe,
+    // a device, a socket) without waiting for it. After a failed open nothing
+    // else is tried; after a failed read `bytes` holds what came before it.
+    virtual ReadOutcome read_file(const std::string& name, size_t limit) = 0;
+
+    // Replaces the file as a whole or not at all: a failure at any step
+    // leaves the old file as it was and nothing else behind.
+    virtual ReplaceOutcome replace_file(const std::string& name, std::string_view contents) = 0;
 };
 
 // The real file system, relative to the current directory.

@@ -1,109 +1,234 @@
-// The real file system: plain POSIX calls on names relative to the current
-// directory. Every call returns 0 or the errno it failed with; nothing here
-// keeps state, so a file is open only between its open and its close.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// Reading a file whole within a bound, and replacing one atomically, over
+// the POSIX calls. A file is open only within one of these two functions.
+#include "platform/posix_file_system.h"
+
+#include <signal.h>
 
 #include <cerrno>
-#include <cstdio>
-
-#include "platform/file_system.h"
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tavik {
 
 namespace {
 
-// A call interrupted by a signal is simply made again.
-template <typename Call>
-auto retry(Call call) {
-    for (;;) {
-        auto result = call();
-        if (result >= 0 || errno != EINTR) return result;
+// The directory a name lies in, for syncing it after a rename.
+std::string directory_of(const std::string& name) {
+    const auto slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Writes all of it: a short write goes on from where it stopped.
+int write_all(PosixCalls& calls, int fd, std::string_view data) {
+    while (!data.empty()) {
+        size_t written = 0;
+        if (const int error = calls.write(fd, data.data(), data.size(), written)) return error;
+        if (written == 0) return EIO;
+        data.remove_prefix(written);
+    }
+    return 0;
+}
+
+}  // namespace
+
+ReadOutcome PosixFileSystem::read_file(const std::string& name, size_t limit) {
+    ReadOutcome outcome;
+    int fd = -1;
+    if ((outcome.open_error = calls_.open_read(name, fd)) != 0) return outcome;
+    std::string& bytes = outcome.bytes;
+    bytes.resize(limit);
+    size_t total = 0;
+    while (total < limit) {
+        size_t got = 0;
+        outcome.read_error = calls_.read(fd, bytes.data() + total, limit - total, got);
+        if (outcome.read_error != 0) break;
+        if (got == 0) {
+            outcome.at_end = true;
+            break;
+        }
+        total += got;
+    }
+    bytes.resize(total);
+    outcome.close_error = calls_.close(fd);
+    return outcome;
+}
+
+namespace {
+
+constexpr int name_attempts = 100;
+
+// The last part of a name: what the directory holds it as.
+std::string base_of(const std::string& name) {
+    const auto slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The temporary names of `base` are "BASE.tmp-PID-N", PID the saving
+// process's id and N a count; both are plain decimal numbers.
+bool decimal(std::string_view digits, long limit, long& value) {
+    if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && digits.size() > 1))
+        return false;
+    value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= limit;
+}
+
+// The process id in a temporary name of `base`, or 0 when `entry` is none.
+long temporary_owner(std::string_view entry, std::string_view base) {
+    const std::string_view tag = ".tmp-";
+    if (entry.size() <= base.size() + tag.size() || entry.substr(0, base.size()) != base ||
+        entry.substr(base.size(), tag.size()) != tag) {
+        return 0;
+    }
+    entry.remove_prefix(base.size() + tag.size());
+    const size_t dash = entry.find('-');
+    long owner = 0, count = 0;
+    if (dash == std::string_view::npos || !decimal(entry.substr(0, dash), 0x7FFFFFFF, owner) ||
+        !decimal(entry.substr(dash + 1), name_attempts - 1, count) || owner == 0) {
+        return 0;
+    }
+    return owner;
+}
+
+// A save killed between naming its temporary file and renaming it (or, where
+// there are no anonymous files, at any moment after creating it) leaves that
+// file behind. Its process no longer runs, so nothing will finish it: remove
+// it. Another process's save in progress is left alone, and so is every name
+// that is not exactly ours. Best effort: what cannot be removed stays.
+void remove_stale_temporaries(PosixCalls& calls, const std::string& name) {
+    const std::string directory = directory_of(name);
+    const std::string base = base_of(name);
+    std::vector<std::string> entries;
+    calls.list_directory(directory, entries);
+    for (const std::string& entry : entries) {
+        const long owner = temporary_owner(entry, base);
+        if (owner == 0 || calls.process_exists(owner)) continue;
+        calls.remove(directory == "." ? entry : directory + "/" + entry);
     }
 }
 
-class PosixFileSystem final : public FileSystem {
+// What `permissions` fails with when there is no old file whose bits to keep:
+// none at all (or a dangling or looping link), or something that is no file.
+bool no_regular_file(int error) {
+    return error == ENOENT || error == ELOOP || error == EISDIR || error == ENXIO;
+}
+
+bool lacks_anonymous_files(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// One replacement: the new contents go to a temporary file beside the old
+// one, which is complete and flushed to disk before it is renamed over it.
+class Replacement {
   public:
-    // Only a regular file is read. Something else in its place (a directory,
-    // a pipe, a terminal) is refused at once: a pipe or a terminal would keep
-    // the start waiting for bytes that may never come. The open itself does
-    // not wait either, which a pipe without a writer would make it do.
-    int open_read(const std::string& name, int& fd) override {
-        const int result = retry(
-            [&] { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
-        if (result < 0) return errno;
-        struct stat status {};
-        int error = ::fstat(result, &status) == 0 ? 0 : errno;
-        if (error == 0 && !S_ISREG(status.st_mode))
-            error = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
-        if (error != 0) {
-            ::close(result);
-            return error;
+    Replacement(PosixCalls& calls, const std::string& name, std::string_view contents)
+        : calls_(calls),
+          name_(name),
+          contents_(contents),
+          prefix_(name + ".tmp-" + std::to_string(calls.process_id()) + "-") {}
+
+    // Where the file system can, the temporary file has no name until it is
+    // complete: a save killed before then leaves nothing at all.
+    ReplaceOutcome run() {
+        // The new file gets the old one's permission bits; a new file keeps
+        // the usual 0666 less the umask, which its creation gave it. Bits
+        // that cannot be read are not guessed at.
+        int error = calls_.permissions(name_, mode_);
+        keep_mode_ = error == 0;
+        if (error != 0 && !no_regular_file(error)) return {error, "create"};
+
+        error = calls_.create_anonymous(directory_of(name_), fd_);
+        if (error == 0) {
+            if (const ReplaceOutcome filled = fill(); filled.error != 0) return abandon(filled);
+            error = name_temporary([&](const std::string& temporary) {
+                return calls_.link_anonymous(fd_, temporary);
+            });
+            if (error == 0) return finish();
+            // It cannot be named here after all; written again under a name.
+            calls_.close(fd_);
+            fd_ = -1;
+        } else if (!lacks_anonymous_files(error)) {
+            return {error, "create"};
         }
-        fd = result;
-        return 0;
+
+        error = name_temporary(
+            [&](const std::string& temporary) { return calls_.create_exclusive(temporary, fd_); });
+        if (error != 0) return {error, "create"};
+        if (const ReplaceOutcome filled = fill(); filled.error != 0) return abandon(filled);
+        return finish();
     }
 
-    int read(int fd, char* buffer, size_t size, size_t& got) override {
-        got = 0;
-        const ssize_t n = retry([&] { return ::read(fd, buffer, size); });
-        if (n < 0) return errno;
-        got = size_t(n);
-        return 0;
-    }
-
-    int create_exclusive(const std::string& name, int& fd) override {
-        const int result = retry([&] {
-            return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        });
-        if (result < 0) return errno;
-        fd = result;
-        return 0;
-    }
-
-    // Writes all of it: a short write goes on from where it stopped.
-    int write(int fd, const char* data, size_t size) override {
-        while (size > 0) {
-            const ssize_t n = retry([&] { return ::write(fd, data, size); });
-            if (n < 0) return errno;
-            if (n == 0) return EIO;
-            data += n;
-            size -= size_t(n);
+  private:
+    // Tries the temporary names in turn until `make` gives one (or fails
+    // otherwise than by finding it taken).
+    template <typename Make>
+    int name_temporary(Make make) {
+        int error = 0;
+        for (int attempt = 0; attempt < name_attempts; ++attempt) {
+            const std::string temporary = prefix_ + std::to_string(attempt);
+            error = make(temporary);
+            if (error == 0) temporary_ = temporary;
+            if (error != EEXIST) break;
         }
-        return 0;
+        return error;
     }
 
-    int flush(int fd) override { return ::fsync(fd) == 0 ? 0 : errno; }
-
-    // Not retried on EINTR: on Linux the descriptor is gone either way.
-    int close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
-
-    int rename(const std::string& from, const std::string& to) override {
-        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    ReplaceOutcome fill() {
+        int error = 0;
+        if (keep_mode_ && (error = calls_.set_permissions(fd_, mode_)) != 0)
+            return {error, "create"};
+        if ((error = write_all(calls_, fd_, contents_)) != 0) return {error, "write"};
+        if ((error = calls_.flush(fd_)) != 0) return {error, "flush"};
+        return {};
     }
 
-    int remove(const std::string& name) override { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
-
-    int sync_directory(const std::string& name_in_directory) override {
-        const auto slash = name_in_directory.rfind('/');
-        const std::string directory = slash == std::string::npos ? "."
-                                      : slash == 0               ? "/"
-                                                   : name_in_directory.substr(0, slash);
-        const int fd =
-            retry([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-        if (fd < 0) return errno;
-        const int result = ::fsync(fd) == 0 ? 0 : errno;
-        ::close(fd);
-        // Some file systems cannot sync a directory; the rename has happened anyway.
-        return result == EINVAL ? 0 : result;
+    ReplaceOutcome finish() {
+        const int closed = calls_.close(fd_);
+        fd_ = -1;
+        if (closed != 0) return abandon({closed, "close"});
+        if (const int error = calls_.rename(temporary_, name_)) return abandon({error, "rename"});
+        // The file is in place; syncing the directory only makes the rename
+        // survive a power cut, so its failure (some file systems cannot sync
+        // a directory at all) loses nothing that was asked for.
+        calls_.sync_directory(directory_of(name_));
+        return {};
     }
+
+    ReplaceOutcome abandon(ReplaceOutcome failed) {
+        if (fd_ >= 0) calls_.close(fd_);
+        if (!temporary_.empty()) calls_.remove(temporary_);
+        return failed;
+    }
+
+    PosixCalls& calls_;
+    const std::string& name_;
+    std::string_view contents_;
+    bool keep_mode_ = false;
+    unsigned mode_ = 0;
+    std::string prefix_;
+    int fd_ = -1;
+    std::string temporary_;  // the temporary file's name, once it has one
 };
 
 }  // namespace
 
+// Whatever step fails, the old file stays as it was and the temporary file
+// is gone again.
+ReplaceOutcome PosixFileSystem::replace_file(const std::string& name, std::string_view contents) {
+    // A file-size limit then fails the write with EFBIG, a failed save like
+    // any other, instead of killing the program halfway through it.
+    ::signal(SIGXFSZ, SIG_IGN);
+    remove_stale_temporaries(calls_, name);
+    return Replacement(calls_, name, contents).run();
+}
+
 FileSystem& posix_file_system() {
-    static PosixFileSystem files;
+    static PosixFileSystem files(posix_calls());
     return files;
 }
 

@@ -80,9 +80,12 @@ reference() {  # NAME SAVE-FILE-OR-"" TOKENS...
     local name=$1 save=$2
     shift 2
     rm -rf ref && mkdir ref
-    [ -n "$save" ] && cp "$save" ref/tavik9.sav
-    (cd ref && "$replay" --num-lock off --caps-lock off --out . "$@" >/dev/null) ||
-        fail "replay of $name"
+    [ -n "$save" ] && cp -r "$save" ref/tavik9.sav
+    # Status 1 is a save that could not be written, which a case may want.
+    local status=0
+    (cd ref && "$replay" --num-lock off --caps-lock off --out . "$@" >/dev/null 2>&1) ||
+        status=$?
+    [ "$status" -le 1 ] || fail "replay of $name"
     [ -f "ref/$name.png" ] || fail "replay made no $name picture"
     convert "ref/$name.png" -type TrueColor -sample "${win_w}x${win_h}!" "$name-expected.png"
 }
@@ -241,20 +244,25 @@ wait_for_end
 cmp two/tavik9.sav expected.sav || fail "a close at the save prompt changed the save file"
 
 # --- 3. A save that cannot be written (a directory stands in the file's
-# place): the closing screen still comes, then one line on stderr and a
-# failure status.
+# place): the file is named as unreadable at start, the closing screen still
+# comes and says on its bottom row that the save failed, then one line on
+# stderr and a failure status.
 mkdir -p three/tavik9.sav
 start_game three
-reference board "" x "<shot:board>"
+reference board three/tavik9.sav x "<shot:board>"
 press x
 wait_for_screen board
 press Escape y
-reference final "" x "<Esc>" y
+reference final three/tavik9.sav x "<Esc>" y
+grep -q '^Could not save tavik9.sav: is a directory *$' ref/final.txt ||
+    fail "no failure line on the closing screen: $(tail -n 1 ref/final.txt)"
 wait_for_screen final
 press space
 wait_for_end
 [ "$status" -ne 0 ] || fail "a failed save ended with status 0"
-[ "$(wc -l <three/stderr)" -eq 1 ] && grep -q 'tavik9\.sav' three/stderr ||
+[ "$(wc -l <three/stderr)" -eq 2 ] &&
+    [ "$(head -n 1 three/stderr)" = "tavik: could not read tavik9.sav: is a directory" ] &&
+    grep -q '^tavik: could not save tavik9\.sav' three/stderr ||
     fail "stderr after a failed save: $(cat three/stderr)"
 
 echo "window smoke test passed in ${SECONDS}s"

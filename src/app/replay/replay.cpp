@@ -132,6 +132,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     Keyboard keyboard;
     Screen screen{errors};
     Game game{screen, keyboard, errors, platform, posix_file_system()};
+    game.notify = [&](const std::string& line) { report(err, line); };
 
     bool shots_failed = false;
     platform.on_shot = [&](const std::string& name, const Screen& shown) {

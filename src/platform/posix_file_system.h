@@ -1,0 +1,69 @@
+#pragma once
+// The file system over POSIX calls. The reading and replacing protocol runs
+// over `PosixCalls`, one function per system step, so that tests can make
+// any single step fail with any errno while the rest reach the real files.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tavik {
+
+// Each returns 0 on success or an errno value. A call interrupted by a
+// signal is made again; nothing here keeps state.
+class PosixCalls {
+  public:
+    virtual ~PosixCalls() = default;
+
+    // Opens a regular file only, without waiting: a directory in its place
+    // fails with EISDIR, anything else that is no regular file with ENXIO.
+    virtual int open_read(const std::string& name, int& fd) = 0;
+    // Reads up to `size` bytes; `got` is 0 at the end of the file.
+    virtual int read(int fd, char* buffer, size_t size, size_t& got) = 0;
+    // Creates a file with no name in `directory`, open for writing; it
+    // vanishes with its descriptor unless it is linked. A file system that
+    // cannot do this fails with EOPNOTSUPP, EISDIR or EINVAL.
+    virtual int create_anonymous(const std::string& directory, int& fd) = 0;
+    // Gives the anonymous file open as `fd` the new name `name`.
+    virtual int link_anonymous(int fd, const std::string& name) = 0;
+    // Creates a new file that no other file has the name of, open for writing.
+    virtual int create_exclusive(const std::string& name, int& fd) = 0;
+    // The permission bits (0777) of the regular file `name`; fails for a
+    // missing file (ENOENT) and for anything that is not a regular file.
+    virtual int permissions(const std::string& name, unsigned& mode) = 0;
+    // Gives the open file the permission bits `mode`.
+    virtual int set_permissions(int fd, unsigned mode) = 0;
+    // One write; `written` may fall short of `size`.
+    virtual int write(int fd, const char* data, size_t size, size_t& written) = 0;
+    virtual int flush(int fd) = 0;  // to disk
+    virtual int close(int fd) = 0;  // the descriptor is released even when it fails
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    virtual int remove(const std::string& name) = 0;
+    // Makes a completed rename in `directory` durable (fsync of the directory).
+    virtual int sync_directory(const std::string& directory) = 0;
+    // The names in `directory`.
+    virtual int list_directory(const std::string& directory, std::vector<std::string>& names) = 0;
+    // This process's id, part of the temporary file's name.
+    virtual long process_id() = 0;
+    // Whether a process with this id runs (as whatever user).
+    virtual bool process_exists(long id) = 0;
+};
+
+// The real calls.
+PosixCalls& posix_calls();
+
+class PosixFileSystem final : public FileSystem {
+  public:
+    explicit PosixFileSystem(PosixCalls& calls) : calls_(calls) {}
+
+    ReadOutcome read_file(const std::string& name, size_t limit) override;
+    ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override;
+
+  private:
+    PosixCalls& calls_;
+};
+
+}  // namespace tavik
