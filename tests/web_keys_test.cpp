@@ -1,9 +1,9 @@
-#include "platform/web/keys.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "platform/web/keys.h"
 
 namespace tavik {
 namespace {
