@@ -239,6 +239,23 @@ for (const [what, failure, line] of [
   });
 }
 
+test("a stored entry that is no base64: the page says so, and play starts on an empty board", async () => {
+  const replay = new Replay(driver);
+  const tokens = ["x", "<shot:board>"];
+  const shots = replay.run(tokens);
+  const game = await openPage(chromium.browser, server.url, {
+    before: () => localStorage.setItem("tavik9.sav", "not base64!"),
+  });
+  try {
+    await game.play(tokens, shots);
+    assert.equal(await game.page.$eval("#message", (m) => m.textContent),
+                 "Could not read tavik9.sav: the browser's stored copy is damaged");
+  } finally {
+    await game.close();
+    replay.remove();
+  }
+});
+
 test("without WebAssembly the page says so", async () => {
   const game = await openPage(chromium.browser, server.url, {
     before: () => {

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <array>
+
 #include "platform/web/browser.h"
 #include "platform/web/keys.h"
 #include "screen/picture.h"
@@ -35,20 +37,22 @@ bool WebPlatform::key_down(std::string_view key, std::string_view code, char32_t
 }
 
 void WebPlatform::present(const Screen& screen) {
+    // Each index's colour as the canvas stores it: R, G, B, A in memory order
+    // (WebAssembly memory is little-endian).
+    static const std::array<uint32_t, 16> rgba_of = [] {
+        std::array<uint32_t, 16> colours{};
+        for (size_t i = 0; i < colours.size(); ++i) {
+            const Rgb c = vga_palette[i];
+            colours[i] = 0xFF000000u | uint32_t(c.b) << 16 | uint32_t(c.g) << 8 | c.r;
+        }
+        return colours;
+    }();
     const IndexedPicture picture = picture_of(screen, text_pixels_);
-    const size_t count = size_t(picture.width) * size_t(picture.height);
-    rgba_.resize(count * 4);
-    for (size_t i = 0; i < count; ++i) {
-        const Rgb c = vga_palette[picture.pixels[i] & 0x0F];
-        uint8_t* out = &rgba_[4 * i];
-        out[0] = c.r;
-        out[1] = c.g;
-        out[2] = c.b;
-        out[3] = 0xFF;
-    }
+    rgba_.resize(size_t(picture.width) * size_t(picture.height));
+    for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = rgba_of[picture.pixels[i] & 0x0F];
     presented_mode_ = screen.state().mode;
     presented_generation_ = screen.generation();
-    tavik_web_present(rgba_.data(), picture.width, picture.height,
+    tavik_web_present(reinterpret_cast<const uint8_t*>(rgba_.data()), picture.width, picture.height,
                       presented_mode_ == Mode::text ? 1 : 0);
 }
 

@@ -55,7 +55,7 @@ class WebPlatform final : public Platform {
     std::deque<KeyPress> presses_;
     uint64_t presented_generation_ = std::numeric_limits<uint64_t>::max();
     Mode presented_mode_ = Mode::graphics;
-    std::vector<uint8_t> rgba_;
+    std::vector<uint32_t> rgba_;  // the picture as the canvas takes it
     std::vector<uint8_t> text_pixels_;
     // Empty polls in a row with nothing else done between them: from the
     // second on, the game is idle in its key loop and may be suspended.
