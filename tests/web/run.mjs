@@ -29,7 +29,7 @@ if (missing.length) {
   console.log(`skipped: ${line}`);
   process.exit(0);
 }
-const run = spawnSync(process.execPath, ["--test", "--test-reporter=spec", join(here, "browser.test.mjs")], {
+const run = spawnSync(process.execPath, ["--test", join(here, "browser.test.mjs")], {
   stdio: "inherit",
   env: { ...process.env, TAVIK_PAGE: page, TAVIK_REPLAY: driver },
 });
