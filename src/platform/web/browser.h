@@ -1,0 +1,30 @@
+#pragma once
+// The page's side of the backend, written in JavaScript (browser.js) and
+// linked into the program: the canvas, the key events, the timers, the
+// storage and the message line beside the canvas.
+
+#include <cstdint>
+
+extern "C" {
+
+// Starts taking the canvas's key events; the test seam's flags start over.
+void tavik_web_start();
+// Shows a picture of RGBA pixels on the canvas, resizing its backing store
+// to the picture (640 x 480 graphics, 640 x 400 text).
+void tavik_web_present(const uint8_t* rgba, int width, int height, int text_mode);
+// Suspends the program until a key comes, or until `milliseconds` have
+// passed when that is not negative. The tab is idle meanwhile.
+void tavik_web_sleep(int milliseconds);
+// The program has ended through its closing screen.
+void tavik_web_finished();
+
+// The storage calls return 0, or 1 for a missing entry, 2 for storage the
+// page may not use, 3 for storage that is full, 4 for an entry that holds
+// no base64. A read hands over bytes allocated with malloc.
+int tavik_web_storage_read(const char* name, char** bytes, int* size);
+// Replaces the entry whole; on failure the old one stays as it was.
+int tavik_web_storage_replace(const char* name, const char* bytes, int size);
+
+// One line in the page's message line.
+void tavik_web_report(const char* line);
+}

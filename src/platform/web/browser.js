@@ -1,0 +1,144 @@
+// The page's side of the browser backend (declared in browser.h), linked
+// into tavik.js. The page hands the module its canvas (`canvas`), the test
+// seam object (`tavik`: waiting, ended, mode) and its own hooks (`page`:
+// ended(), report(line)).
+
+mergeInto(LibraryManager.library, {
+  $TavikPage: {
+    // Wakes the suspended program; set while it sleeps.
+    wake: null,
+    // Stops taking the canvas's events.
+    detach: null,
+    context: null,
+  },
+
+  // The save file's bytes in localStorage, as base64. Status codes: 0 done,
+  // 1 no such entry, 2 storage denied, 3 storage full, 4 not base64.
+  $TavikStorage__postset: "Module['storage'] = TavikStorage;",
+  $TavikStorage: {
+    read: function(name) {
+      var text;
+      try {
+        text = window.localStorage.getItem(name);
+      } catch (e) {
+        return {status: 2};
+      }
+      if (text === null) return {status: 1};
+      var binary;
+      try {
+        binary = atob(text);
+      } catch (e) {
+        return {status: 4};
+      }
+      var bytes = new Uint8Array(binary.length);
+      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+      return {status: 0, bytes: bytes};
+    },
+    // Replaces the entry whole; a failed store leaves the old one as it was.
+    write: function(name, bytes) {
+      var binary = '';
+      for (var i = 0; i < bytes.length; ++i) binary += String.fromCharCode(bytes[i]);
+      try {
+        window.localStorage.setItem(name, btoa(binary));
+      } catch (e) {
+        return e && (e.name === 'QuotaExceededError' || e.code === 22) ? 3 : 2;
+      }
+      return 0;
+    },
+  },
+
+  tavik_web_start__deps: ['$TavikPage'],
+  tavik_web_start: function() {
+    var canvas = Module['canvas'];
+    var seam = Module['tavik'];
+    seam.waiting = false;
+    seam.ended = false;
+    seam.mode = 'graphics';
+    var onKeyDown = function(e) {
+      if (e.isComposing) return;
+      var key = e.key || '';
+      var character = key.length > 0 && key.length === String.fromCodePoint(key.codePointAt(0)).length
+                          ? key.codePointAt(0) : 0;
+      var modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+                      (e.metaKey ? 8 : 0) |
+                      (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0) |
+                      (e.repeat ? 32 : 0);
+      var stack = stackSave();
+      var taken = _tavik_web_key(allocateUTF8OnStack(key), allocateUTF8OnStack(e.code || ''),
+                                 character, modifiers);
+      stackRestore(stack);
+      if (!taken) return;
+      // A key for the game neither scrolls the page nor reaches a shortcut.
+      e.preventDefault();
+      seam.waiting = false;
+      if (TavikPage.wake) TavikPage.wake();
+    };
+    canvas.addEventListener('keydown', onKeyDown);
+    // Pointer presses on the canvas will be handed to the game here too.
+    TavikPage.detach = function() {
+      canvas.removeEventListener('keydown', onKeyDown);
+    };
+  },
+
+  tavik_web_present__deps: ['$TavikPage'],
+  tavik_web_present: function(rgba, width, height, textMode) {
+    var canvas = Module['canvas'];
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    if (!TavikPage.context) TavikPage.context = canvas.getContext('2d', {alpha: false});
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    TavikPage.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    Module['tavik'].mode = textMode ? 'text' : 'graphics';
+  },
+
+  // One timer for a pause, none while waiting for a key: the tab sleeps.
+  tavik_web_sleep__deps: ['$TavikPage', '$Asyncify'],
+  tavik_web_sleep: function(milliseconds) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var seam = Module['tavik'];
+      var timer = null;
+      var done = function() {
+        if (TavikPage.wake !== done) return;
+        TavikPage.wake = null;
+        if (timer !== null) clearTimeout(timer);
+        seam.waiting = false;
+        wakeUp();
+      };
+      if (milliseconds >= 0) timer = setTimeout(done, milliseconds);
+      TavikPage.wake = done;
+      seam.waiting = true;
+    });
+  },
+
+  tavik_web_finished__deps: ['$TavikPage'],
+  tavik_web_finished: function() {
+    if (TavikPage.detach) TavikPage.detach();
+    TavikPage.detach = null;
+    var seam = Module['tavik'];
+    seam.waiting = false;
+    seam.ended = true;
+    Module['page'].ended();
+  },
+
+  tavik_web_storage_read__deps: ['$TavikStorage', 'malloc'],
+  tavik_web_storage_read: function(name, bytesOut, sizeOut) {
+    var found = TavikStorage.read(UTF8ToString(name));
+    if (found.status !== 0) return found.status;
+    var data = _malloc(Math.max(1, found.bytes.length));
+    HEAPU8.set(found.bytes, data);
+    HEAP32[bytesOut >> 2] = data;
+    HEAP32[sizeOut >> 2] = found.bytes.length;
+    return 0;
+  },
+
+  tavik_web_storage_replace__deps: ['$TavikStorage'],
+  tavik_web_storage_replace: function(name, bytes, size) {
+    return TavikStorage.write(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+  },
+
+  tavik_web_report: function(line) {
+    Module['page'].report(UTF8ToString(line));
+  },
+});

@@ -1,0 +1,237 @@
+// The page in headless Chromium, driven by real key events, and its canvas
+// read back as colour indices.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import puppeteer from "puppeteer-core";
+
+import { findChromium } from "./chromium.mjs";
+
+// The 16 colours of the screen, by index.
+export const palette = [
+  [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
+  [0xaa, 0x00, 0x00], [0xaa, 0x00, 0xaa], [0xaa, 0x55, 0x00], [0xaa, 0xaa, 0xaa],
+  [0x55, 0x55, 0x55], [0x55, 0x55, 0xff], [0x55, 0xff, 0x55], [0x55, 0xff, 0xff],
+  [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
+];
+
+export async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), "tavik-chromium-"));
+  const args = [
+    "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync",
+  ];
+  // Chromium refuses to start as root with its sandbox on.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    userDataDir: profile,
+    args,
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Runs in the page before anything of its own: counts keydowns (so that a
+// test knows its keys have arrived) and keeps track of timers and frames.
+function instrument() {
+  window.__keydowns = 0;
+  window.__keyEvents = [];
+  window.addEventListener("keydown", () => ++window.__keydowns, true);
+  // After the page's own handlers: what became of each key.
+  window.addEventListener("keydown", (e) => {
+    window.__keyEvents.push({ key: e.key, prevented: e.defaultPrevented });
+  });
+  const pending = new Map();
+  let fired = 0, intervals = 0, frames = 0;
+  const set = window.setTimeout.bind(window), clear = window.clearTimeout.bind(window);
+  window.setTimeout = function (callback, delay, ...rest) {
+    const id = set(() => {
+      pending.delete(id);
+      ++fired;
+      callback(...rest);
+    }, delay);
+    pending.set(id, delay);
+    return id;
+  };
+  window.clearTimeout = function (id) {
+    pending.delete(id);
+    clear(id);
+  };
+  const every = window.setInterval.bind(window);
+  window.setInterval = (...args) => (++intervals, every(...args));
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => (++frames, frame(callback));
+  window.__timers = () => ({ pending: [...pending.values()], fired, intervals, frames });
+}
+
+// A page in a fresh browser context (its own localStorage) at `url`.
+// `before(...beforeArgs)` runs in the page ahead of its own scripts.
+export async function openPage(browser, url,
+                               { viewport = { width: 1300, height: 1100 }, before, beforeArgs = [] } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.evaluateOnNewDocument(instrument);
+  if (before) await page.evaluateOnNewDocument(before, ...beforeArgs);
+  await page.setViewport(viewport);
+  await page.goto(url);
+  return new GamePage(context, page, problems);
+}
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// The replay tokens as the keys a player presses.
+const keyOfToken = {
+  "<Up>": "ArrowUp", "<Down>": "ArrowDown", "<Left>": "ArrowLeft", "<Right>": "ArrowRight",
+  "<Home>": "Home", "<End>": "End", "<PgUp>": "PageUp", "<PgDn>": "PageDown",
+  "<Ins>": "Insert", "<Del>": "Delete", "<Esc>": "Escape", "<Enter>": "Enter", "<Tab>": "Tab",
+  "<Backspace>": "Backspace", "<Space>": "Space", "<CapsLock>": "CapsLock",
+  "<NumLock>": "NumLock", "<KP.>": "NumpadDecimal", "<lt>": "<",
+};
+for (let n = 0; n <= 9; ++n) keyOfToken[`<KP${n}>`] = `Numpad${n}`;
+for (let n = 1; n <= 12; ++n) keyOfToken[`<F${n}>`] = `F${n}`;
+
+export class GamePage {
+  constructor(context, page, problems) {
+    this.context = context;
+    this.page = page;
+    this.problems = problems;
+    this.keydowns = 0;
+  }
+
+  async close() {
+    await this.context.close();
+  }
+
+  seam() {
+    return this.page.evaluate(() => (window.tavik ? { ...window.tavik } : null));
+  }
+
+  async reload() {
+    await this.page.reload();
+    this.keydowns = 0;
+  }
+
+  // Waits until every key sent has reached the page and the game is
+  // suspended with nothing pending (or has ended). A shot waits for a
+  // suspension with no timer running: the game waits for a key, as it does
+  // wherever the replay driver takes a shot. While the title lets time pass
+  // for its blink it is suspended too, which `blinking` accepts.
+  async settle(what = "the game to wait", { blinking = false } = {}) {
+    const deadline = Date.now() + 30000;
+    for (;;) {
+      const state = await this.page.evaluate(() => ({
+        keydowns: window.__keydowns,
+        waiting: !!(window.tavik && window.tavik.waiting),
+        ended: !!(window.tavik && window.tavik.ended),
+        timers: window.__timers().pending.length,
+      }));
+      const suspended = state.waiting && (blinking || state.timers === 0);
+      if (state.keydowns === this.keydowns && (suspended || state.ended)) return state;
+      if (this.problems.length) throw new Error(`page error: ${this.problems.join("; ")}`);
+      if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(state)}`);
+      await sleep(10);
+    }
+  }
+
+  async press(key, { modifiers = [] } = {}) {
+    for (const m of modifiers) {
+      await this.page.keyboard.down(m);
+      ++this.keydowns;
+    }
+    await this.page.keyboard.press(key);
+    ++this.keydowns;
+    for (const m of modifiers.slice().reverse()) await this.page.keyboard.up(m);
+  }
+
+  // Presses the keys of replay tokens; a lower-case letter is its key alone,
+  // an upper-case one is Shift with it.
+  async type(tokens) {
+    for (const token of tokens) {
+      if (token.startsWith("<shot:")) throw new Error("shots are taken by play()");
+      if (keyOfToken[token]) {
+        await this.press(keyOfToken[token]);
+        continue;
+      }
+      if (token.startsWith("<")) throw new Error(`no key for token ${token}`);
+      for (const c of token) {
+        if (c >= "a" && c <= "z") await this.press(`Key${c.toUpperCase()}`);
+        else if (c >= "A" && c <= "Z") await this.press(`Key${c}`, { modifiers: ["Shift"] });
+        else if (c >= "0" && c <= "9") await this.press(`Digit${c}`);
+        else await this.press(c);
+      }
+    }
+  }
+
+  // The canvas as colour indices; a pixel of no palette colour is -1.
+  async screen() {
+    const { width, height, rgba } = await this.page.evaluate(() => {
+      const canvas = document.getElementById("screen");
+      const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      let binary = "";
+      for (let i = 0; i < data.length; i += 0x8000)
+        binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      return { width: canvas.width, height: canvas.height, rgba: btoa(binary) };
+    });
+    const bytes = Buffer.from(rgba, "base64");
+    const index = new Map(palette.map(([r, g, b], i) => [(r << 16) | (g << 8) | b, i]));
+    const indices = new Int16Array(width * height);
+    for (let i = 0; i < indices.length; ++i) {
+      const at = 4 * i;
+      const found = index.get((bytes[at] << 16) | (bytes[at + 1] << 8) | bytes[at + 2]);
+      indices[i] = bytes[at + 3] === 255 && found !== undefined ? found : -1;
+    }
+    return { width, height, indices };
+  }
+
+  // Plays replay tokens: keys are pressed, and at each <shot:NAME> the canvas
+  // must equal the replay's shot of that name. At the end, "final" too.
+  async play(tokens, shots) {
+    await this.settle("the start", { blinking: true });
+    let keys = [];
+    for (const token of tokens) {
+      if (!token.startsWith("<shot:")) {
+        keys.push(token);
+        continue;
+      }
+      await this.type(keys);
+      keys = [];
+      const name = token.slice(6, -1);
+      await this.settle(`shot ${name}`);
+      assertSameScreen(name, await this.screen(), shots[name]);
+    }
+    await this.type(keys);
+    await this.settle("the end of the keys");
+    if (shots.final) assertSameScreen("final", await this.screen(), shots.final);
+  }
+}
+
+// Fails naming the shot and the first pixels that differ.
+export function assertSameScreen(name, page, replay) {
+  if (!replay) throw new Error(`shot ${name}: the replay driver wrote no such shot`);
+  if (page.width !== replay.width || page.height !== replay.height) {
+    throw new Error(`shot ${name}: the canvas is ${page.width} x ${page.height}, ` +
+                    `the replay's ${replay.width} x ${replay.height}`);
+  }
+  const differing = [];
+  let count = 0;
+  for (let i = 0; i < replay.indices.length; ++i) {
+    if (page.indices[i] === replay.indices[i]) continue;
+    if (++count <= 8) {
+      const x = i % replay.width, y = Math.floor(i / replay.width);
+      differing.push(`(${x},${y}) page ${page.indices[i]} replay ${replay.indices[i]}`);
+    }
+  }
+  if (count > 0) {
+    throw new Error(`shot ${name}: ${count} pixels differ from the replay's, first ` +
+                    `${differing.join(", ")}`);
+  }
+}

@@ -1,0 +1,59 @@
+// Reads the replay driver's PNG files: 8-bit palette (or grey) images,
+// not interlaced, as one colour index per pixel.
+import { readFileSync } from "node:fs";
+import { inflateSync } from "node:zlib";
+
+const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+
+function paeth(a, b, c) {
+  const p = a + b - c;
+  const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// { width, height, indices: Uint8Array(width * height), palette: [[r, g, b], ...] }
+export function readIndexedPng(path) {
+  const file = readFileSync(path);
+  if (!file.subarray(0, 8).equals(signature)) throw new Error(`${path}: not a PNG file`);
+  let width = 0, height = 0, depth = 0, type = 0, interlace = 0;
+  let palette = [];
+  const data = [];
+  for (let at = 8; at < file.length;) {
+    const length = file.readUInt32BE(at);
+    const kind = file.toString("latin1", at + 4, at + 8);
+    const body = file.subarray(at + 8, at + 8 + length);
+    if (kind === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      depth = body[8];
+      type = body[9];
+      interlace = body[12];
+    } else if (kind === "PLTE") {
+      palette = [];
+      for (let i = 0; i + 2 < body.length; i += 3) palette.push([body[i], body[i + 1], body[i + 2]]);
+    } else if (kind === "IDAT") {
+      data.push(body);
+    } else if (kind === "IEND") {
+      break;
+    }
+    at += 12 + length;
+  }
+  if (depth !== 8 || (type !== 3 && type !== 0) || interlace !== 0)
+    throw new Error(`${path}: not an 8-bit indexed image (depth ${depth}, type ${type})`);
+  const raw = inflateSync(Buffer.concat(data));
+  const indices = new Uint8Array(width * height);
+  let previous = new Uint8Array(width);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (width + 1)];
+    const line = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
+    const out = indices.subarray(y * width, (y + 1) * width);
+    for (let x = 0; x < width; ++x) {
+      const a = x > 0 ? out[x - 1] : 0, b = previous[x], c = x > 0 ? previous[x - 1] : 0;
+      const predictor = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
+      if (predictor === undefined) throw new Error(`${path}: unknown filter ${filter}`);
+      out[x] = (line[x] + predictor) & 0xff;
+    }
+    previous = out;
+  }
+  return { width, height, indices, palette };
+}

@@ -1,0 +1,48 @@
+// The replay driver, run on the same keys as the page: its shots and the
+// save file it writes are what the page must show and store.
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+import { readIndexedPng } from "./png.mjs";
+
+// A working directory of its own, for the save file; remove() when done.
+export class Replay {
+  constructor(driver) {
+    this.driver = driver;
+    this.directory = mkdtempSync(join(tmpdir(), "tavik-replay-"));
+  }
+
+  // Runs the driver on `tokens` (replay script tokens) in the working
+  // directory; returns the shots by name: { width, height, indices }.
+  run(tokens) {
+    const out = mkdtempSync(join(this.directory, "shots-"));
+    const result = spawnSync(this.driver, ["--out", out, "--", ...tokens], {
+      cwd: this.directory,
+      encoding: "utf8",
+    });
+    if (result.status !== 0)
+      throw new Error(`replay ${tokens.join(" ")} failed (${result.status}): ${result.stderr}`);
+    const shots = {};
+    for (const name of shotNames(tokens).concat("final")) {
+      const file = join(out, `${name}.png`);
+      if (existsSync(file)) shots[name] = readIndexedPng(file);
+    }
+    return shots;
+  }
+
+  // The save file's bytes, or null when there is none.
+  saveFile() {
+    const file = join(this.directory, "tavik9.sav");
+    return existsSync(file) ? readFileSync(file) : null;
+  }
+
+  remove() {
+    rmSync(this.directory, { recursive: true, force: true });
+  }
+}
+
+export function shotNames(tokens) {
+  return tokens.filter((t) => t.startsWith("<shot:")).map((t) => t.slice(6, -1));
+}

@@ -1,0 +1,79 @@
+// Serves a folder of static files on the loopback interface, as any static
+// web server would: the page needs nothing more.
+//
+//     node web/serve.mjs FOLDER [PORT]      (PORT 0: any free port)
+//
+// Also used by the browser tests: serve(folder, port) resolves to the
+// address once the server listens, and close() stops it.
+import { createReadStream, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { extname, join, normalize, resolve, sep } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".css": "text/css; charset=utf-8",
+  ".png": "image/png",
+  ".sav": "application/octet-stream",
+};
+
+export function serve(folder, port = 0) {
+  const root = resolve(folder);
+  const server = createServer((request, response) => {
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
+    const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
+    let size = -1;
+    if (file === root || file.startsWith(root + sep)) {
+      try {
+        const status = statSync(file);
+        if (status.isFile()) size = status.size;
+      } catch {
+        size = -1;
+      }
+    }
+    if (request.method !== "GET" && request.method !== "HEAD") {
+      response.writeHead(405, { Allow: "GET, HEAD" }).end();
+    } else if (size < 0) {
+      response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
+    } else {
+      response.writeHead(200, {
+        "Content-Type": types[extname(file)] || "application/octet-stream",
+        "Content-Length": size,
+        "Cache-Control": "no-cache",
+      });
+      if (request.method === "HEAD") response.end();
+      else createReadStream(file).pipe(response);
+    }
+  });
+  return new Promise((done, failed) => {
+    server.once("error", failed);
+    server.listen(port, "127.0.0.1", () => {
+      const { port: bound } = server.address();
+      done({ url: `http://localhost:${bound}/`, port: bound, close: () => server.close() });
+    });
+  });
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const [folder, port = "8080"] = process.argv.slice(2);
+  if (!folder) {
+    console.error("usage: node web/serve.mjs FOLDER [PORT]");
+    process.exit(2);
+  }
+  serve(folder, Number(port)).then(
+    ({ url }) => console.log(`Serving ${folder} on ${url} (Ctrl+C stops)`),
+    (error) => {
+      console.error(`Cannot serve on port ${port}: ${error.message}`);
+      process.exit(1);
+    },
+  );
+}
