@@ -17,8 +17,10 @@ struct ReadOutcome {  // errno values, 0 when that step succeeded
 };
 
 struct ReplaceOutcome {
-    int error = 0;          // errno, 0 on success
-    const char* step = "";  // which step failed: "create", "write", "flush", "close", "rename"
+    int error = 0;  // errno, 0 on success
+    // Which step failed: "create", "write", "flush", "close", "rename" on
+    // POSIX files, "store" in the web page's storage.
+    const char* step = "";
 };
 
 class FileSystem {
