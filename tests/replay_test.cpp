@@ -73,14 +73,30 @@ TEST(ScriptTokens, TypedTokensShotsAndWhiteSpace) {
 }
 
 TEST(ScriptTokens, MalformedTokensAreRefusedWholly) {
-    for (const char* script : {"<Up", "<Foo>", "<F13>", "<F0>", "<KP10>", "<shot:>", "<shot:a.b>",
-                               "<shot:a/b>", "<", "a<b", "<Up><Down>", "caf\xc3\xa9", "<up>",
-                               "<ESC>", "<kp5>", "<f1>", "<LT>", "<Shot:x>"}) {
+    for (const char* script :
+         {"<Up", "<Foo>", "<F13>", "<F0>", "<KP10>", "<shot:>", "<shot:a.b>", "<shot:a/b>", "<",
+          "a<b", "<Up><Down>", "caf\xc3\xa9", "<up>", "<ESC>", "<kp5>", "<f1>", "<LT>", "<Shot:x>",
+          // Clicks: two decimal numbers on the screen.
+          "<click:>", "<click:5>", "<click:640,0>", "<click:0,480>", "<click:-1,5>", "<click:+1,5>",
+          "<click:1,2,3>", "<click:1,>", "<click:,1>", "<click:0x1,2>", "<click:1000,1>",
+          "<Click:1,2>"}) {
         std::vector<ScriptStep> steps;
         std::string error;
         EXPECT_FALSE(parse_script(std::string("x ") + script, steps, error)) << script;
         EXPECT_FALSE(error.empty()) << script;
         EXPECT_TRUE(steps.empty()) << script;
+    }
+}
+
+TEST(ScriptTokens, ClickTokensGiveTheirPixel) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(parse_script("<click:0,0> <click:639,479> <click:007,42>", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 3u);
+    const Click expected[] = {{0, 0}, {639, 479}, {7, 42}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(steps[i].kind, ScriptStep::Kind::click) << i;
+        EXPECT_EQ(steps[i].click, expected[i]) << i;
     }
 }
 
@@ -104,6 +120,7 @@ TEST_F(Driver, ArgumentErrorsExitTwoWithOneLineAndRunNothing) {
         {"--caps-lock"},
         {"--out"},
         {"<Esc>", "<NoSuchKey>"},
+        {"x", "<click:320,480>"},
         {"--out", "a-file/inside", "<Esc>"},
         // Quoted arguments cannot break the message over two lines.
         {"--num-lock", "o\nn", "<Esc>"},

@@ -93,7 +93,14 @@ void Game::key_loop() {
     // A close request during play (and while the solution is shown) acts as Esc.
     platform.set_close_action(CloseAction::press_esc);
     while (quit_requested == 0) {
-        key = text::upper(poll_key());
+        const Input input = platform.poll_input(keyboard, screen);
+        // A click is play's second way to move the cursor; at every other
+        // read (prompts, the solution panel, the title) it is passed over.
+        if (input.click) {
+            click_cell(*input.click);
+            continue;
+        }
+        key = text::upper(input.key);
         dispatch(key);
     }
 }

@@ -54,6 +54,10 @@ class Game {
     void move_left();
     void move_right();
     void place_cursor();
+    // A click in play: the cell under a screen pixel (0 for none), and the
+    // cursor moved there.
+    int16_t cell_under(Click at) const;
+    void click_cell(Click at);
 
     // ---- glyphs and labels (labels.cpp) ------------------------------------
     void build_glyphs();

@@ -38,6 +38,41 @@ void Game::move_right() {
     arrow_move(*this, puzzle::right_successors);
 }
 
+int16_t Game::cell_under(Click at) const {
+    // Each line is mapped to its pixel as the board drew it, through the
+    // board viewport's window in force during play.
+    const auto pixel_x = [&](int x) {
+        int px = 0, py = 0;
+        screen.pixel_of(Point::at(x, 0), px, py);
+        return px;
+    };
+    const auto pixel_y = [&](int y) {
+        int px = 0, py = 0;
+        screen.pixel_of(Point::at(0, y), px, py);
+        return py;
+    };
+    int column = 0, row = 0;
+    for (int k = 1; k <= puzzle::grid_size; ++k) {
+        if (at.x > pixel_x(puzzle::inside_left(k)) && at.x < pixel_x(puzzle::inside_right(k)))
+            column = k;
+        if (at.y > pixel_y(puzzle::inside_top(k)) && at.y < pixel_y(puzzle::inside_bottom(k)))
+            row = k;
+    }
+    if (column == 0 || row == 0) return 0;
+    return puzzle::cell_at[size_t(row)][size_t(column)];
+}
+
+// The same steps in the same order as an arrow key's move, straight to the
+// cell: a click on a grid line, a black square or beside the grid does nothing.
+void Game::click_cell(Click at) {
+    const int16_t cell = cell_under(at);
+    if (cell == 0) return;
+    erase_cursor();
+    current_cell = cell;
+    place_cursor();
+    draw_cursor();
+}
+
 // Does not draw the cursor; callers that want it visible call draw_cursor.
 // For a cell outside 1..125 the lookups write nothing, so the anchor and the
 // clue indexes keep their previous values.

@@ -48,25 +48,25 @@ void Keyboard::press(const KeyPress& key) {
             if (key.code < 'a' || key.code > 'z') return;
             // Caps Lock and Shift cancel each other out.
             const bool upper = caps_lock() != key.shift;
-            queue_.push_back({upper ? key.code - 'a' + 'A' : key.code, 0});
+            queue_.push_back({upper ? key.code - 'a' + 'A' : key.code, 0, {}});
             return;
         }
         case KeyPress::Kind::character:
         case KeyPress::Kind::control:
             if (key.code < 1 || key.code > 255) return;
-            queue_.push_back({key.code, 0});
+            queue_.push_back({key.code, 0, {}});
             return;
         case KeyPress::Kind::keypad:
             if (num_lock()) {
                 if ((key.code >= '0' && key.code <= '9') || key.code == '.')
-                    queue_.push_back({key.code, 0});
+                    queue_.push_back({key.code, 0, {}});
             } else if (int scan = keypad_scan_code(key.code)) {
-                queue_.push_back({0, scan});
+                queue_.push_back({0, scan, {}});
             }
             return;
         case KeyPress::Kind::extended:
             if (key.code < 1 || key.code > 255) return;
-            queue_.push_back({0, key.code});
+            queue_.push_back({0, key.code, {}});
             return;
         case KeyPress::Kind::num_lock:
             flags_ ^= lock_bit::num_lock;
@@ -77,19 +77,31 @@ void Keyboard::press(const KeyPress& key) {
     }
 }
 
-std::string Keyboard::take_polled() {
-    if (queue_.empty()) return {};
-    const Pending key = queue_.front();
-    queue_.pop_front();
-    if (key.character != 0) return std::string(1, char(key.character));
-    return std::string{char(0), char(key.scan)};
+void Keyboard::click(Click at) {
+    queue_.push_back({0, 0, at});
 }
 
-std::string Keyboard::take_waited() {
+bool Keyboard::has_pending_key() const {
+    for (const Pending& pending : queue_)
+        if (!pending.click) return true;
+    return false;
+}
+
+Input Keyboard::take_polled() {
     if (queue_.empty()) return {};
     const Pending key = queue_.front();
     queue_.pop_front();
-    return std::string(1, char(key.character));
+    if (key.click) return {{}, key.click};
+    if (key.character != 0) return {std::string(1, char(key.character)), {}};
+    return {std::string{char(0), char(key.scan)}, {}};
+}
+
+Input Keyboard::take_waited() {
+    if (queue_.empty()) return {};
+    const Pending key = queue_.front();
+    queue_.pop_front();
+    if (key.click) return {{}, key.click};
+    return {std::string(1, char(key.character)), {}};
 }
 
 void Keyboard::set_lock_keys() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace tavik {
@@ -42,6 +43,20 @@ inline constexpr uint8_t num_lock = 0x20;
 inline constexpr uint8_t caps_lock = 0x40;
 }  // namespace lock_bit
 
+// A press of the pointer's primary button (or a tap), at a pixel of the
+// screen: x 0..639, y 0..479.
+struct Click {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Click&) const = default;
+};
+
+// What a read takes from the queue: a key text, or a click (and no key).
+struct Input {
+    std::string key;
+    std::optional<Click> click;
+};
+
 // The lock keys' state, as a backend finds it when the program starts.
 struct LockState {
     bool num_lock = true;
@@ -54,15 +69,19 @@ class Keyboard {
     void set_initial_locks(LockState locks);
     // A physical press from the platform: applies the locks and queues the key, if any.
     void press(const KeyPress& key);
+    // A pointer press from the platform, queued in turn with the keys.
+    void click(Click at);
 
+    // Whether anything (a key or a click) is pending.
     bool has_pending() const { return !queue_.empty(); }
-    // Takes the oldest pending key as a polling read delivers it: a
-    // character, or char 0 + scan code; "" when none is pending.
-    std::string take_polled();
-    // Takes the oldest pending key as a waiting read delivers it: a key
-    // without a character code gives char 0 alone, its scan code is gone.
-    // "" when none is pending.
-    std::string take_waited();
+    // Whether a key is pending; clicks do not count.
+    bool has_pending_key() const;
+    // Takes the oldest pending input. A key comes as a polling read delivers
+    // it: a character, or char 0 + scan code. Nothing pending: "" and no click.
+    Input take_polled();
+    // The same as a waiting read delivers a key: one without a character
+    // code gives char 0 alone, its scan code is gone.
+    Input take_waited();
 
     uint8_t read_keyboard_flags() const { return flags_; }
     void write_keyboard_flags(uint8_t flags) { flags_ = flags; }
@@ -80,6 +99,7 @@ class Keyboard {
     struct Pending {
         int character;  // 0 for a key without a character code
         int scan;
+        std::optional<Click> click;  // a click rather than a key
     };
     std::deque<Pending> queue_;
     uint8_t flags_ = 0;

@@ -4,14 +4,21 @@
 
 namespace tavik {
 
-std::string Platform::poll_key(Keyboard& keyboard, const Screen& screen) {
+Input Platform::poll_input(Keyboard& keyboard, const Screen& screen) {
     pump(keyboard, screen);
     return keyboard.take_polled();
 }
 
+std::string Platform::poll_key(Keyboard& keyboard, const Screen& screen) {
+    return poll_input(keyboard, screen).key;
+}
+
 std::string Platform::wait_key(Keyboard& keyboard, const Screen& screen) {
-    while (!keyboard.has_pending()) wait_for_key(keyboard, screen);
-    return keyboard.take_waited();
+    for (;;) {
+        while (!keyboard.has_pending()) wait_for_key(keyboard, screen);
+        Input input = keyboard.take_waited();
+        if (!input.click) return std::move(input.key);
+    }
 }
 
 void Platform::honour_close(Keyboard& keyboard) {

@@ -41,10 +41,13 @@ class Platform {
     // dismisses it (window) or write it out (replay, terminal).
     virtual void finish(const Screen& screen) = 0;
 
-    // The game's two keyboard reads, each after presenting the screen.
-    // poll_key never waits: the oldest pending key text, or "" (a character,
-    // or char 0 + scan code). wait_key waits for one key; a key without a
-    // character code gives char 0 alone.
+    // The game's keyboard reads, each after presenting the screen.
+    // poll_input never waits: the oldest pending key text (a character, or
+    // char 0 + scan code) or click, or neither. poll_key is the same for a
+    // reader that has no use for clicks: a click taken gives "". wait_key
+    // waits for one key, passing over clicks; a key without a character
+    // code gives char 0 alone.
+    Input poll_input(Keyboard& keyboard, const Screen& screen);
     std::string poll_key(Keyboard& keyboard, const Screen& screen);
     std::string wait_key(Keyboard& keyboard, const Screen& screen);
 

@@ -65,6 +65,21 @@ constexpr int column_left(int column) {
 constexpr int row_top(int row) {
     return grid_line_y(row - 1);
 }
+// The lines on either side of a column's or a row's squares: their white
+// inside lies strictly between the two. Line 0 is the frame, whose inner
+// edge lies one unit inside it; line 13 is that inner edge itself.
+constexpr int inside_left(int column) {
+    return column_left(column) + (column == 1 ? 1 : 0);
+}
+constexpr int inside_right(int column) {
+    return grid_line_x(column);
+}
+constexpr int inside_top(int row) {
+    return row_top(row) + (row == 1 ? 1 : 0);
+}
+constexpr int inside_bottom(int row) {
+    return grid_line_y(row);
+}
 // The point just inside a black square's top-left corner that the board floods from.
 constexpr int fill_point_x(int column) {
     return 14 + 24 * (column - 1);

@@ -134,6 +134,14 @@ bool Screen::resolve(Point p, const Pen& from, Pen& out) const {
     return true;
 }
 
+bool Screen::pixel_of(Point p, int& x, int& y) const {
+    Pen at;
+    if (!resolve(p, pen(), at)) return false;
+    x = at.px;
+    y = at.py;
+    return true;
+}
+
 Screen::Pen Screen::pen() const {
     return Pen{state_.px, state_.py, state_.lx, state_.ly};
 }

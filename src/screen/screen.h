@@ -102,6 +102,11 @@ class Screen {
     std::string reference_to(const int16_t& variable);
     std::string reference_to(const std::string& variable);  // a text: "Type mismatch"
 
+    // The pixel a point maps to under the viewport and window in force, as a
+    // plot there would resolve it (a relative point counts from the current
+    // point); nothing changes. False for a point that is not finite.
+    bool pixel_of(Point p, int& x, int& y) const;
+
     // --- views for presentation, PNG output and tests ------------------------
     const ScreenState& state() const { return state_; }
     uint8_t pixel(int x, int y) const { return pixels_[size_t(y) * screen_width + size_t(x)]; }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/errors.h"
+#include "screen/screen.h"
 
 namespace tavik {
 
@@ -15,6 +16,23 @@ ScriptStep press_of(KeyPress::Kind kind, int code, bool shift = false) {
     step.kind = ScriptStep::Kind::press;
     step.key = KeyPress{kind, code, shift};
     return step;
+}
+
+// "X,Y": two decimal numbers, a pixel of the screen.
+bool parse_click(std::string_view text, Click& at) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return false;
+    const auto number = [](std::string_view digits, int limit, int& value) {
+        if (digits.empty() || digits.size() > 3) return false;
+        value = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        return value <= limit;
+    };
+    return number(text.substr(0, comma), screen_width - 1, at.x) &&
+           number(text.substr(comma + 1), screen_height - 1, at.y);
 }
 
 // A named token "<...>"; false if the name is unknown or malformed.
@@ -34,6 +52,17 @@ bool parse_named(std::string_view token, std::vector<ScriptStep>& steps, std::st
         ScriptStep step;
         step.kind = ScriptStep::Kind::shot;
         step.shot_name = std::string(name);
+        steps.push_back(std::move(step));
+        return true;
+    }
+    if (inner.substr(0, 6) == "click:") {
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::click;
+        if (!parse_click(inner.substr(6), step.click)) {
+            error = "bad click token " + std::string(token) +
+                    " (use <click:X,Y> with X 0..639 and Y 0..479)";
+            return false;
+        }
         steps.push_back(std::move(step));
         return true;
     }
@@ -162,6 +191,9 @@ void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
             case ScriptStep::Kind::press:
                 // Lock keys deliver nothing: go on to the next step.
                 keyboard.press(step.key);
+                break;
+            case ScriptStep::Kind::click:
+                keyboard.click(step.click);
                 break;
             case ScriptStep::Kind::close:
                 request_close();

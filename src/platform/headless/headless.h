@@ -16,10 +16,12 @@ namespace tavik {
 struct ScriptStep {
     enum class Kind {
         press,  // a physical key press
+        click,  // a pointer press at `click`
         shot,   // write the screen as it is now under `shot_name`
         close,  // a close request (window close button, SIGINT); not a script token
     } kind = Kind::press;
     KeyPress key;
+    Click click;
     std::string shot_name;
 };
 

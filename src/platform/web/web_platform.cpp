@@ -103,7 +103,7 @@ void WebPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
     deliver(keyboard);
     // A key that is already there, or one that comes meanwhile, ends the
     // pause at once.
-    if (keyboard.has_pending() || close_requested()) return;
+    if (keyboard.has_pending_key() || close_requested()) return;
     tavik_web_sleep(int(duration.count()));
     deliver(keyboard);
 }
