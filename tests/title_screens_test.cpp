@@ -16,25 +16,31 @@
 namespace tavik::testing {
 namespace {
 
-// Lets the blink's pauses be seen: each records its length and whether the
-// prompt was showing, and a key can be pressed during a chosen pause.
+// Lets the blink's pauses be seen: each records its length, whether the
+// prompt was showing, whether a key was already pending (a pause the
+// platform ends at once) and how many polls came before it; a key can be
+// pressed during a chosen pause.
 class BlinkPlatform final : public Platform {
   public:
     struct Phase {
         std::chrono::milliseconds length;
         bool prompt_shown;
+        bool key_pending;
+        int polls_before;
     };
     std::vector<Phase> phases;
+    int polls = 0;
     int press_during = -1;  // index of the pause during which `key` is pressed
     KeyPress key{KeyPress::Kind::letter, 'x', false};
     struct OutOfKeys {};
 
     LockState initial_locks() const override { return {}; }
-    void pump(Keyboard&, const Screen&) override {}
+    void pump(Keyboard&, const Screen&) override { ++polls; }
     void wait_for_key(Keyboard&, const Screen&) override { throw OutOfKeys{}; }
     void pause(std::chrono::milliseconds length, Keyboard& keyboard,
                const Screen& screen) override {
-        phases.push_back({length, read_text(screen, 27, 50, 16, 14) == "Press Any Key..."});
+        phases.push_back({length, read_text(screen, 27, 50, 16, 14) == "Press Any Key...",
+                          keyboard.has_pending(), polls});
         if (int(phases.size()) - 1 == press_during) keyboard.press(key);
         if (phases.size() > 100) throw OutOfKeys{};
     }
@@ -53,13 +59,14 @@ struct Title {
     }
 };
 
-TEST(TitleScreen, KeyIsReadAtTheStartOfTheNextBlinkAfterBothPhases) {
+TEST(TitleScreen, BlinksUntilAKeyAndTheBlinkThatReadsItDoesNotWait) {
     Title title;
-    title.platform.press_during = 2;  // the visible phase of the second blink
+    title.platform.press_during = 4;  // the visible phase of the third blink
     EXPECT_EQ(title.show(), "x");
 
-    // Three whole blinks: the key pressed in the second is seen at the start
-    // of the third, which still runs through both of its phases.
+    // Three blinks waited through both phases, the key pressed in the third:
+    // its hidden phase starts with the key pending, which ends that pause at
+    // once; the fourth blink reads the key and waits for nothing.
     const auto& phases = title.platform.phases;
     ASSERT_EQ(phases.size(), 6u);
     for (size_t i = 0; i < phases.size(); ++i) {
@@ -67,11 +74,34 @@ TEST(TitleScreen, KeyIsReadAtTheStartOfTheNextBlinkAfterBothPhases) {
         EXPECT_EQ(phases[i].prompt_shown, visible) << i;
         EXPECT_GT(phases[i].length.count(), 0) << i;
         EXPECT_EQ(phases[i].length, phases[visible ? 0 : 1].length) << i;
+        EXPECT_EQ(phases[i].key_pending, i == 5) << i;
+        EXPECT_EQ(phases[i].polls_before, int(i / 2) + 1) << i;
     }
+    EXPECT_EQ(title.platform.polls, 4);
     // Hidden 6000 against visible 1600 counts: 3.75 times as long.
     EXPECT_EQ(phases[1].length * 4, phases[0].length * 15);
+    // The reading blink ends, like every other, with the prompt hidden.
+    EXPECT_EQ(read_text(title.screen, 27, 50, 16, 14), std::string(16, ' '));
     EXPECT_EQ(title.platform.close_action(), CloseAction::end_program);
     EXPECT_EQ(title.screen.state().foreground, 15);
+}
+
+// Wherever in a blink the key comes, no pause is entered without it pending
+// once it has been pressed, and none at all after the poll that read it.
+TEST(TitleScreen, NoPauseWaitsOnceAKeyIsPressed) {
+    for (int press_during = 0; press_during < 4; ++press_during) {
+        Title title;
+        title.platform.press_during = press_during;
+        EXPECT_EQ(title.show(), "x") << press_during;
+        const auto& phases = title.platform.phases;
+        // A key in a visible phase leaves the hidden one to start with it
+        // pending; a key in a hidden phase is read by the next poll.
+        const size_t expected = size_t(press_during) + (press_during % 2 == 0 ? 2 : 1);
+        ASSERT_EQ(phases.size(), expected) << press_during;
+        for (size_t i = 0; i < phases.size(); ++i)
+            EXPECT_EQ(phases[i].key_pending, int(i) > press_during) << press_during << " " << i;
+        EXPECT_EQ(title.platform.polls, phases.back().polls_before + 1) << press_during;
+    }
 }
 
 TEST(TitleScreen, KeysWithoutACharacterLeaveItLikeAnyOther) {
@@ -80,7 +110,7 @@ TEST(TitleScreen, KeysWithoutACharacterLeaveItLikeAnyOther) {
         title.platform.press_during = 0;
         title.platform.key = KeyPress{KeyPress::Kind::extended, scan, false};
         EXPECT_EQ(title.show(), text::chr(0) + text::chr(scan));
-        EXPECT_EQ(title.platform.phases.size(), 4u);
+        EXPECT_EQ(title.platform.phases.size(), 2u);
     }
 }
 

@@ -86,18 +86,20 @@ std::string Game::show_title_screen() {
     screen.print_text(title_notices[3], true);
 
     // The keyboard is read once per blink, at its start; a key pressed
-    // meanwhile ends the title only after both phases of that blink.
+    // meanwhile ends the title only after both phases of that blink have
+    // been drawn. Only the waiting ends with the key: a pause returns as soon
+    // as a key is pending, and the blink that read it waits no more.
     std::string title_key;
     do {
         title_key = poll_key();
         screen.locate(27, 50);
         screen.set_colour(14);
         screen.print_text(press_any_key);
-        platform.pause(prompt_shown, keyboard, screen);
+        if (title_key.empty()) platform.pause(prompt_shown, keyboard, screen);
         screen.locate(27, 50);
         screen.set_colour(0);  // black on black: the prompt disappears
         screen.print_text(press_any_key);
-        platform.pause(prompt_hidden, keyboard, screen);
+        if (title_key.empty()) platform.pause(prompt_hidden, keyboard, screen);
     } while (title_key.empty());
     screen.set_colour(15);
 

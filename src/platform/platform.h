@@ -34,7 +34,10 @@ class Platform {
     // press has been delivered into the keyboard.
     virtual void wait_for_key(Keyboard& keyboard, const Screen& screen) = 0;
     // Lets real time pass (the title prompt's blink), keeping the display
-    // alive; presses arriving meanwhile are queued. Headless: no time passes.
+    // alive; presses arriving meanwhile are queued. Returns at once, however
+    // much of the duration is left, as soon as a key press is pending (one
+    // already pending when it is called included), so that a key ends the
+    // wait within a frame. Headless: no time passes.
     virtual void pause(std::chrono::milliseconds duration, Keyboard& keyboard,
                        const Screen& screen) = 0;
     // The program is about to end with this screen: show it until the user

@@ -437,7 +437,8 @@ void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
     const auto deadline = Clock::now() + duration;
     for (;;) {
         impl_->present_if_changed(screen);
-        if (close_requested()) return;  // the next read honours it
+        // The next read honours a close and takes the key.
+        if (close_requested() || keyboard.has_pending()) return;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return;
