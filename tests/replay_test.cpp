@@ -79,7 +79,9 @@ TEST(ScriptTokens, MalformedTokensAreRefusedWholly) {
           // Clicks: two decimal numbers on the screen.
           "<click:>", "<click:5>", "<click:640,0>", "<click:0,480>", "<click:-1,5>", "<click:+1,5>",
           "<click:1,2,3>", "<click:1,>", "<click:,1>", "<click:0x1,2>", "<click:1000,1>",
-          "<Click:1,2>"}) {
+          "<Click:1,2>",
+          // the driver's own name for the last screen
+          "<shot:final>"}) {
         std::vector<ScriptStep> steps;
         std::string error;
         EXPECT_FALSE(parse_script(std::string("x ") + script, steps, error)) << script;
@@ -126,6 +128,16 @@ TEST_F(Driver, ArgumentErrorsExitTwoWithOneLineAndRunNothing) {
         {"--num-lock", "o\nn", "<Esc>"},
         {"--bo\ngus"},
         {"--out", "a-file/\n", "<Esc>"},
+        // A word starting with "-" before the script is an option or an error,
+        // never keys.
+        {"-x", "<Esc>"},
+        {"--num-lock", "on", "-", "<Esc>"},
+        {"-num-lock=off", "<Esc>"},
+        {"--help=yes"},
+        {"--save-dir"},
+        {"--save-dir=", "<Esc>"},
+        {"--save-dir", "a-file/inside", "<Esc>"},
+        {"<shot:final>"},
     };
     for (const auto& args : cases) {
         out.str("");
@@ -137,6 +149,66 @@ TEST_F(Driver, ArgumentErrorsExitTwoWithOneLineAndRunNothing) {
     }
     EXPECT_FALSE(fs::exists("final.png"));
     EXPECT_FALSE(fs::exists("a-file/inside"));
+}
+
+TEST_F(Driver, HelpPrintsTheUsageAndRunsNothing) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"--num-lock", "off", "--help", "x", "<Esc>"}}) {
+        out.str("");
+        err.str("");
+        EXPECT_EQ(run(args), 0) << args[0];
+        EXPECT_EQ(out.str().rfind("usage: tavik-replay [--num-lock on|off]", 0), 0u) << out.str();
+        for (const char* option : {"--caps-lock", "--out DIR", "--save-dir DIR", "<shot:NAME>"})
+            EXPECT_NE(out.str().find(option), std::string::npos) << option;
+        EXPECT_EQ(err.str(), "");
+    }
+    EXPECT_TRUE(fs::is_empty("."));
+}
+
+TEST_F(Driver, AfterTheDoubleDashWordsStartingWithADashAreKeys) {
+    // "-" leaves the title and "x" is typed in play, as "- x" would be.
+    ASSERT_EQ(run({"--out", "dashed", "--", "-x", "<shot:typed>"}), 0) << err.str();
+    EXPECT_EQ(out_lines().back(), "ended: script");
+    ASSERT_EQ(run({"--out", "plain", "-", "x", "<shot:typed>"}), 2);
+    ASSERT_EQ(run({"--out", "plain", "--", "-", "x", "<shot:typed>"}), 0) << err.str();
+    std::ifstream dashed("dashed/typed.png", std::ios::binary),
+        plain("plain/typed.png", std::ios::binary);
+    const std::string a((std::istreambuf_iterator<char>(dashed)), std::istreambuf_iterator<char>());
+    const std::string b((std::istreambuf_iterator<char>(plain)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(Driver, SaveDirHoldsTheSaveFileReadAndWritten) {
+    // Saved in the directory (created for it), never in the current one.
+    ASSERT_EQ(run({"--save-dir", "saves/here", "x", "a", "<Right>", "<Esc>", "y"}), 0) << err.str();
+    EXPECT_FALSE(fs::exists("tavik9.sav"));
+    EXPECT_EQ(file_bytes("saves/here/tavik9.sav").substr(0, 2), "A\xff");
+    // Read from there at the next start: "c" continues on cell 2 rather than
+    // being typed into cell 1 of an empty board.
+    ASSERT_EQ(run({"--save-dir=saves/here", "x", "c", "<Right>", "b", "<Esc>", "y"}), 0)
+        << err.str();
+    const std::string saved = file_bytes("saves/here/tavik9.sav");
+    EXPECT_EQ(saved.substr(0, 3),
+              "A\xff"
+              "B")
+        << saved;
+    EXPECT_EQ(saved.substr(125), "\r\n 3 \r\n");
+    EXPECT_FALSE(fs::exists("tavik9.sav"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator("saves/here"), fs::directory_iterator()), 1);
+
+    // A save that cannot be written there is named by its path.
+    fs::create_directories("blocked/tavik9.sav");
+    err.str("");
+    EXPECT_EQ(run({"--save-dir", "blocked", "x", "<Esc>", "y"}), 1);
+    EXPECT_NE(err.str().find("could not save blocked/tavik9.sav: "), std::string::npos)
+        << err.str();
 }
 
 TEST_F(Driver, EscOnTheTitleEndsByTheProgramWithTheStartLocks) {

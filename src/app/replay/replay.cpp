@@ -21,10 +21,37 @@ namespace {
 
 constexpr int usage_status = 2;
 
+constexpr std::string_view usage =
+    "usage: tavik-replay [--num-lock on|off] [--caps-lock on|off] [--out DIR] [--save-dir DIR]\n"
+    "                    [--help] [--] SCRIPT...\n";
+
+constexpr std::string_view help_text =
+    "Runs the game with its keys taken from SCRIPT, with no window and no time passing,\n"
+    "and writes screen shots as PNG files.\n"
+    "\n"
+    "  --num-lock on|off   Num Lock when the game starts (default on)\n"
+    "  --caps-lock on|off  Caps Lock when the game starts (default off)\n"
+    "  --out DIR           where the shots are written (default: the current directory;\n"
+    "                      created if missing)\n"
+    "  --save-dir DIR      where tavik9.sav is read and written (default: the current\n"
+    "                      directory; created if missing)\n"
+    "  --help              show this text and run nothing\n"
+    "  --                  ends the options; every word after it is script\n"
+    "\n"
+    "The first word that is no option begins the script; the words are joined with\n"
+    "blanks. Script tokens: characters typed as they are, <Up> <Down> <Left> <Right>,\n"
+    "<Esc> <Enter> <Tab> <Backspace> <Space>, <Home> <End> <PgUp> <PgDn> <Ins> <Del>,\n"
+    "<F1> ... <F12>, <KP0> ... <KP9> <KP.>, <CapsLock> <NumLock>, <lt> for \"<\", and\n"
+    "<shot:NAME>, which writes DIR/NAME.png (and DIR/NAME.txt on the text screen) when\n"
+    "the game next reads the keyboard. When the run ends, DIR/final.png is written.\n"
+    "The last two lines of output give the lock states and how the run ended.\n";
+
 struct Options {
+    bool help = false;
     bool num_lock = true;
     bool caps_lock = false;
     std::string out_dir = ".";
+    std::string save_dir = ".";
     std::string script;
 };
 
@@ -34,8 +61,10 @@ std::optional<bool> on_off(std::string_view value) {
     return std::nullopt;
 }
 
-// Options come first; "--" or the first other argument ends them, and every
-// argument from there on is script, whatever it looks like.
+// Options come first; "--" or the first argument that does not start with
+// "-" ends them, and every argument from there on is script, whatever it
+// looks like. Before that, a word starting with "-" is an option or an
+// error: a mistyped option is never typed as keys.
 bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error) {
     bool options_done = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -44,16 +73,26 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
             options_done = true;
             continue;
         }
-        if (!options_done && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+        if (!options_done && !arg.empty() && arg[0] == '-') {
             std::string name = arg, value;
             bool has_value = false;
-            if (const size_t eq = arg.find('='); eq != std::string::npos) {
+            if (const size_t eq = arg.find('='); eq != std::string::npos && arg.size() > 2) {
                 name = arg.substr(0, eq);
                 value = arg.substr(eq + 1);
                 has_value = true;
             }
-            if (name != "--num-lock" && name != "--caps-lock" && name != "--out") {
-                error = "unknown option " + name;
+            if (name == "--help") {
+                if (has_value) {
+                    error = "--help takes no value";
+                    return false;
+                }
+                options.help = true;
+                return true;
+            }
+            if (name != "--num-lock" && name != "--caps-lock" && name != "--out" &&
+                name != "--save-dir") {
+                error =
+                    "unknown option " + name + " (script words that start with '-' go after --)";
                 return false;
             }
             if (!has_value) {
@@ -63,12 +102,12 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                 }
                 value = args[++i];
             }
-            if (name == "--out") {
+            if (name == "--out" || name == "--save-dir") {
                 if (value.empty()) {
-                    error = "--out needs a directory";
+                    error = name + " needs a directory";
                     return false;
                 }
-                options.out_dir = value;
+                (name == "--out" ? options.out_dir : options.save_dir) = value;
                 continue;
             }
             const std::optional<bool> state = on_off(value);
@@ -85,6 +124,38 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     }
     return true;
 }
+
+// Creates `dir` if it does not exist; false, with the reason in `error`, if
+// it cannot be made or is no directory.
+bool make_directory(const std::string& dir, std::string_view what, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        error = "cannot create " + std::string(what) + " " + dir +
+                (ec ? ": " + ec.message() : std::string());
+        return false;
+    }
+    return true;
+}
+
+// The save file in another directory than the current one: every name the
+// game hands the file system is taken relative to that directory.
+class FilesIn final : public FileSystem {
+  public:
+    FilesIn(FileSystem& files, std::string directory)
+        : files_(files), prefix_(std::move(directory) + "/") {}
+
+    ReadOutcome read_file(const std::string& name, size_t limit) override {
+        return files_.read_file(prefix_ + name, limit);
+    }
+    ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override {
+        return files_.replace_file(prefix_ + name, contents);
+    }
+
+  private:
+    FileSystem& files_;
+    std::string prefix_;
+};
 
 // One line on standard error, whatever the arguments quoted in it hold.
 void report(std::ostream& err, std::string_view message) {
@@ -114,15 +185,19 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     Options options;
     std::string error;
     std::vector<ScriptStep> steps;
-    if (!parse_options(args, options, error) || !parse_script(options.script, steps, error)) {
+    if (!parse_options(args, options, error)) {
         report(err, error);
         return usage_status;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(options.out_dir, ec);
-    if (ec || !std::filesystem::is_directory(options.out_dir, ec)) {
-        report(err, "cannot create output directory " + options.out_dir +
-                        (ec ? ": " + ec.message() : std::string()));
+    if (options.help) {
+        out << usage << '\n' << help_text;
+        out.flush();
+        return 0;
+    }
+    if (!parse_script(options.script, steps, error) ||
+        !make_directory(options.out_dir, "output directory", error) ||
+        !make_directory(options.save_dir, "save directory", error)) {
+        report(err, error);
         return usage_status;
     }
 
@@ -131,7 +206,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     platform.locks = {options.num_lock, options.caps_lock};
     Keyboard keyboard;
     Screen screen{errors};
-    Game game{screen, keyboard, errors, platform, posix_file_system()};
+    const bool here = options.save_dir == ".";
+    FilesIn files_elsewhere{posix_file_system(), options.save_dir};
+    Game game{screen, keyboard, errors, platform,
+              here ? posix_file_system() : static_cast<FileSystem&>(files_elsewhere)};
     game.notify = [&](const std::string& line) { report(err, line); };
 
     bool shots_failed = false;
@@ -152,12 +230,16 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     } catch (const ProgramEnd& end) {
         ended_by_program = true;
         status = end.exit_status;
-        platform.on_shot("final", screen);
+        platform.on_shot(std::string(final_shot_name), screen);
     } catch (const HeadlessPlatform::ScriptEnded&) {
         ended_by_program = false;
     }
-    if (!game.save_failure.empty())
-        report(err, "could not save " + std::string(save_file_name) + ": " + game.save_failure);
+    if (!game.save_failure.empty()) {
+        const std::string saved =
+            here ? save_file_name
+                 : (std::filesystem::path(options.save_dir) / save_file_name).string();
+        report(err, "could not save " + saved + ": " + game.save_failure);
+    }
     if (status == 0) status = game.exit_status();
 
     out << "locks: num=" << (keyboard.num_lock() ? "on" : "off")

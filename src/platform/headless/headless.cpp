@@ -49,6 +49,13 @@ bool parse_named(std::string_view token, std::vector<ScriptStep>& steps, std::st
                 "bad shot name in " + std::string(token) + " (use letters, digits, '-' and '_')";
             return false;
         }
+        // "final" is the shot written when the run ends; a shot of that name
+        // would be overwritten by it, or overwrite it.
+        if (name == final_shot_name) {
+            error = "the shot name in " + std::string(token) +
+                    " is taken: that shot is written when the run ends";
+            return false;
+        }
         ScriptStep step;
         step.kind = ScriptStep::Kind::shot;
         step.shot_name = std::string(name);
@@ -180,7 +187,7 @@ void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
         honour_close(keyboard);
         if (keyboard.has_pending()) return;
         if (next_ >= steps_.size()) {
-            if (on_shot) on_shot("final", screen);
+            if (on_shot) on_shot(std::string(final_shot_name), screen);
             throw ScriptEnded{};
         }
         const ScriptStep& step = steps_[next_++];

@@ -25,6 +25,10 @@ struct ScriptStep {
     std::string shot_name;
 };
 
+// The shot written when the script is used up or the program ends; no
+// <shot:NAME> token may take its name.
+inline constexpr std::string_view final_shot_name = "final";
+
 // Parses replay-script tokens ("abc <Up> <Esc> <shot:x> <KP8> <CapsLock> <lt>"
 // ...); returns false and sets `error` on a malformed token.
 bool parse_script(std::string_view script, std::vector<ScriptStep>& steps, std::string& error);
