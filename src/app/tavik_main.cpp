@@ -1,6 +1,9 @@
-// The game in a window. It takes no arguments.
+// The game in a window. Its options only choose how the window starts.
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/options/options.h"
 #include "core/errors.h"
 #include "game/game.h"
 #include "input/keyboard.h"
@@ -8,9 +11,13 @@
 #include "platform/sdl/sdl_platform.h"
 #include "screen/screen.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace tavik;
-    SdlPlatform platform;
+    WindowOptions window;
+    if (const auto status = options::read(std::vector<std::string>(argv + 1, argv + argc), window,
+                                          std::cout, std::cerr))
+        return *status;
+    SdlPlatform platform{window};
     if (!platform.ok()) {
         std::cerr << "tavik: cannot open the window: " << platform.error() << '\n';
         return 1;

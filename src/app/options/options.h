@@ -1,0 +1,21 @@
+#pragma once
+// The window game's command line: the options that choose how its window
+// starts, and the ones that only print something.
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_platform.h"
+
+namespace tavik::options {
+
+// Reads the arguments after the program name into `window`. Returns nothing
+// when the game is to start; otherwise it has printed what was asked for
+// (--help, --version: on `out`) or why the arguments are refused (one line
+// and the usage, on `err`) and returns the exit status, 0 or 2. With no
+// arguments the window starts as `window` already says.
+std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
+                        std::ostream& out, std::ostream& err);
+
+}  // namespace tavik::options
