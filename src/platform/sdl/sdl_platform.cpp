@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "input/keyboard.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/terminal.h"
 #include "screen/cp437.h"
 #include "screen/picture.h"
@@ -215,6 +216,14 @@ struct SdlPlatform::Impl {
         if (!window) {
             error = SDL_GetError();
             return;
+        }
+        // The game's icon, for the window manager's title bar and task list
+        // (SDL keeps its own copy).
+        if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint8_t*>(window_icon.rgba), window_icon.width, window_icon.height, 32,
+                window_icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
         }
         // Leaving a fullscreen start goes back to this size.
         windowed_w = screen_width * scale;

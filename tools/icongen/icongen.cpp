@@ -1,0 +1,96 @@
+// Build-time generator: draws the game's icon from its logo art (icon.h) and
+// writes it as PNG files of each size given, OUT_DIR/SIZE/NAME.png, and as
+// the C++ source of the window's icon (tavik::window_icon) at WINDOW_SIZE.
+//
+//     tavik-icongen OUT_DIR NAME WINDOW_ICON_CPP WINDOW_SIZE SIZE...
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/errors.h"
+#include "icon.h"
+#include "screen/screen.h"
+
+namespace {
+
+// libpng reports failures by longjmp; this keeps the jump away from any
+// object with a destructor.
+bool write_rgba(FILE* file, const tavik::icon::Image& image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    const auto size = png_uint_32(image.size);
+    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.size; ++y)
+        png_write_row(png, const_cast<png_bytep>(&image.rgba[size_t(y) * size * 4]));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool write_png(const std::string& path, const tavik::icon::Image& image) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = write_rgba(file, image);
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+bool write_source(const std::string& path, const tavik::icon::Image& image) {
+    std::ofstream out(path, std::ios::trunc);
+    out << "// Made by tavik-icongen from the logo art.\n"
+           "#include \"platform/sdl/window_icon.h\"\n\n"
+           "namespace tavik {\n\nnamespace {\nconst uint8_t pixels[] = {";
+    for (size_t i = 0; i < image.rgba.size(); ++i)
+        out << (i % 16 == 0 ? "\n   " : "") << ' ' << int(image.rgba[i]) << ',';
+    out << "\n};\n}  // namespace\n\nconst WindowIcon window_icon{" << image.size << ", "
+        << image.size << ", pixels};\n\n}  // namespace tavik\n";
+    out.close();
+    return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 6) {
+        std::fprintf(stderr,
+                     "usage: tavik-icongen OUT_DIR NAME WINDOW_ICON_CPP WINDOW_SIZE SIZE...\n");
+        return 2;
+    }
+    tavik::ErrorTrap errors;
+    tavik::Screen screen{errors};
+    screen.set_mode(tavik::Mode::graphics);
+    tavik::icon::draw(screen);
+    const tavik::icon::Image drawn = tavik::icon::cut_out(screen);
+
+    const std::filesystem::path out_dir = argv[1];
+    const std::string name = argv[2];
+    for (int i = 5; i < argc; ++i) {
+        const int size = std::stoi(argv[i]);
+        const std::filesystem::path dir = out_dir / std::to_string(size);
+        std::filesystem::create_directories(dir);
+        if (!write_png((dir / (name + ".png")).string(), tavik::icon::scaled(drawn, size))) {
+            std::fprintf(stderr, "tavik-icongen: cannot write the %d pixel icon\n", size);
+            return 1;
+        }
+    }
+    if (!write_source(argv[3], tavik::icon::scaled(drawn, std::stoi(argv[4])))) {
+        std::fprintf(stderr, "tavik-icongen: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
