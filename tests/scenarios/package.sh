@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Debian package CPack builds: the files it holds, where they point, and
+# the packages it depends on. Skips (status 0, "skipped: ...") without the
+# window or the Debian tools.
+set -euo pipefail
+replay=$(realpath "$1")
+build=$(dirname "$replay")
+id=org.example.tavik
+
+skip() { echo "skipped: $*"; exit 0; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+[ -x "$build/tavik" ] || skip "no game executable beside the replay driver"
+[ -f "$build/CPackConfig.cmake" ] || skip "no CPack configuration in $build"
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >cpack.log 2>&1 ||
+    fail "cpack: $(tail -n 20 cpack.log)"
+debs=("$work"/out/*.deb)
+[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package: ${debs[*]}"
+deb=${debs[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = tavik ] || fail "package name $(field Package)"
+[ "$(field Section)" = games ] || fail "section $(field Section)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture $(field Architecture)"
+version=$("$build/tavik" --version)
+[ "$(field Version)" = "${version#tavik }" ] || fail "version $(field Version), the game says $version"
+
+# The libraries the two programs load, and none that only the build uses.
+depends=$(field Depends)
+for package in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
+    sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | grep -qxF "$package" ||
+        fail "no dependency on $package: $depends"
+done
+grep -q freetype <<<"$depends" && fail "the font library is only for building: $depends"
+
+listed=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+for f in usr/bin/tavik usr/bin/tavik-replay usr/libexec/tavik/tavik-launch \
+    usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/man/man6/tavik.6.gz usr/share/man/man6/tavik-replay.6 \
+    usr/share/doc/tavik/copyright usr/share/doc/tavik/LICENSE usr/share/doc/tavik/CREDITS \
+    usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
+    grep -qx "\./$f" <<<"$listed" || fail "the package lacks /$f"
+done
+
+# Installed from the package, the entry and the launcher name /usr.
+dpkg-deb -x "$deb" root
+grep -qx 'Exec="/usr/libexec/tavik/tavik-launch"' "root/usr/share/applications/$id.desktop" ||
+    fail "entry: $(grep Exec "root/usr/share/applications/$id.desktop")"
+grep -qx "exec '/usr/bin/tavik' \"\$@\"" root/usr/libexec/tavik/tavik-launch ||
+    fail "launcher: $(grep exec root/usr/libexec/tavik/tavik-launch)"
+echo "ok"
