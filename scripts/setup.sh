@@ -1,35 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing, the window and the
-# benchmarks need, and the web page's tool chain and browser. Does nothing
-# when all of them are present; uses sudo when not root.
+# Installs the Debian packages that a build needs. Does nothing when all of
+# them are present; uses sudo when not root.
 #
-#     scripts/setup.sh        everything (the native build, the tests, the page)
-#     scripts/setup.sh web    only what building the web page needs
+#     scripts/setup.sh game   building and running the game (scripts/run-game)
+#     scripts/setup.sh web    building the web page (scripts/run-web)
+#     scripts/setup.sh        everything: the game, the tests and benchmarks,
+#                             the page and its browser (scripts/run-tests);
+#                             also `scripts/setup.sh tests`
 set -euo pipefail
 
 # The font generator runs natively for every build.
 font=(build-essential cmake pkg-config libfreetype-dev fonts-pc)
+game=("${font[@]}" libsdl2-dev libpng-dev)
+tests=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    clang clang-format libclang-rt-14-dev
+    xvfb xdotool x11-utils imagemagick
+    python3 libx11-dev libxext-dev libxfixes-dev libxdamage-dev libxtst-dev
+    desktop-file-utils appstream groff-base dpkg-dev
+    emscripten chromium
+)
 case "${1:-all}" in
-    all)
-        packages=(
-            "${font[@]}"
-            libsdl2-dev libpng-dev
-            googletest libgtest-dev libgmock-dev libbenchmark-dev
-            clang clang-format libclang-rt-14-dev
-            xvfb xdotool x11-utils imagemagick
-            python3 libx11-dev libxext-dev libxfixes-dev libxdamage-dev libxtst-dev
-            emscripten chromium
-        )
-        ;;
+    all | tests) packages=("${game[@]}" "${tests[@]}") ;;
+    game) packages=("${game[@]}") ;;
     web) packages=("${font[@]}" emscripten) ;;
     *)
-        echo "usage: scripts/setup.sh [web]" >&2
+        echo "usage: scripts/setup.sh [game|web|tests]" >&2
         exit 2
         ;;
 esac
 # The browser tests install their driver with npm, which comes with Node.js
 # where that is not Debian's own.
-if [ "${1:-all}" = all ] && ! command -v npm >/dev/null; then packages+=(npm); fi
+case "${1:-all}" in
+    all | tests) command -v npm >/dev/null || packages+=(npm) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

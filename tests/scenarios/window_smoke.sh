@@ -112,15 +112,17 @@ press() {
     done
 }
 
-start_game() {  # DIR
+start_game() {  # DIR [OPTION...]
+    local dir=$1
     game_dir=$1
-    mkdir -p "$1"
-    (cd "$1" && exec "$game" </dev/null >stdout 2>stderr) &
+    shift
+    mkdir -p "$dir"
+    (cd "$dir" && exec "$game" "$@" </dev/null >stdout 2>stderr) &
     game_pid=$!
     window=""
     while [ -z "$window" ]; do
         check_deadline "no window appeared"
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$1/stderr")"
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$dir/stderr")"
         window=$(xdotool search --onlyvisible --name '^tavik$' 2>/dev/null | head -n 1) || true
         sleep 0.1
     done
@@ -264,5 +266,16 @@ wait_for_end
     [ "$(head -n 1 three/stderr)" = "tavik: could not read tavik9.sav: is a directory" ] &&
     grep -q '^tavik: could not save tavik9\.sav' three/stderr ||
     fail "stderr after a failed save: $(cat three/stderr)"
+
+# --- 4. A start option: --scale 1 opens the window at the screen's own size
+# (the display would take twice that); Esc on the title ends the game.
+start_game four --scale 1
+[ "$win_w" -eq 640 ] && [ "$win_h" -eq 480 ] || fail "--scale 1 opened ${win_w}x${win_h}"
+press Escape
+reference final "" "<Esc>"
+wait_for_screen final
+press space
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after Esc on the title"
 
 echo "window smoke test passed in ${SECONDS}s"
