@@ -135,10 +135,16 @@ PY
 # (readable by the user alone), wherever the menu was started from. SDL's
 # memory-only video driver, asked for by name, stands in for a display.
 mkdir elsewhere
+# The launcher is started with nothing of this environment but the path and
+# what a sanitizer build needs to report (tests/sanitizers/).
+clean_env=(PATH="$PATH")
+for name in LD_PRELOAD ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [ -n "${!name:-}" ] && clean_env+=("$name=${!name}")
+done
 launch() {  # EXPECTED-FOLDER ENV...
     local folder=$1
     shift
-    (cd elsewhere && exec env -i PATH="$PATH" SDL_VIDEODRIVER=dummy "$@" "${exec_argv[@]}" \
+    (cd elsewhere && exec env -i "${clean_env[@]}" SDL_VIDEODRIVER=dummy "$@" "${exec_argv[@]}" \
         </dev/null >"$work/launch.out" 2>&1) &
     game_pid=$!
     local exe="" cwd=""
@@ -173,7 +179,7 @@ launch "$work/other/.local/share/tavik" HOME="$work/other" XDG_DATA_HOME="relati
 [ -z "$(ls -A elsewhere)" ] || fail "the game wrote where the menu started it: $(ls -A elsewhere)"
 # With no home to keep the folder in, it says so and starts nothing.
 set +e
-(cd elsewhere && env -i PATH="$PATH" "${exec_argv[@]}" >"$work/launch.out" 2>&1)
+(cd elsewhere && env -i "${clean_env[@]}" "${exec_argv[@]}" >"$work/launch.out" 2>&1)
 status=$?
 set -e
 [ "$status" -eq 1 ] && [ "$(wc -l <launch.out)" -eq 1 ] && grep -q "^tavik: " launch.out ||
