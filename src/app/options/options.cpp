@@ -15,8 +15,9 @@ constexpr std::string_view usage =
     "       tavik --help | --version\n";
 
 constexpr std::string_view help_text =
-    "Solves the crossword in a window. The board is saved to tavik9.sav in the\n"
-    "current directory and taken up again at the next start.\n"
+    "An interactive crossword, played at the keyboard in a window. The board is\n"
+    "saved to tavik9.sav in the current directory and taken up again at the next\n"
+    "start.\n"
     "\n"
     "  --fullscreen       start in fullscreen\n"
     "  --scale N          start with a window N times the screen's size, 1 to 16\n"
