@@ -41,9 +41,10 @@ constexpr std::string_view help_text =
     "The first word that is no option begins the script; the words are joined with\n"
     "blanks. Script tokens: characters typed as they are, <Up> <Down> <Left> <Right>,\n"
     "<Esc> <Enter> <Tab> <Backspace> <Space>, <Home> <End> <PgUp> <PgDn> <Ins> <Del>,\n"
-    "<F1> ... <F12>, <KP0> ... <KP9> <KP.>, <CapsLock> <NumLock>, <lt> for \"<\", and\n"
-    "<shot:NAME>, which writes DIR/NAME.png (and DIR/NAME.txt on the text screen) when\n"
-    "the game next reads the keyboard. When the run ends, DIR/final.png is written.\n"
+    "<F1> ... <F12>, <KP0> ... <KP9> <KP.>, <CapsLock> <NumLock>, <lt> for \"<\",\n"
+    "<click:X,Y> for a click at screen pixel (X, Y), and <shot:NAME>, which writes\n"
+    "DIR/NAME.png (and DIR/NAME.txt on the text screen) when the game next reads the\n"
+    "keyboard. When the run ends, DIR/final.png is written.\n"
     "The last two lines of output give the lock states and how the run ended.\n";
 
 struct Options {
