@@ -447,7 +447,7 @@ void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
     for (;;) {
         impl_->present_if_changed(screen);
         // The next read honours a close and takes the key.
-        if (close_requested() || keyboard.has_pending()) return;
+        if (close_requested() || keyboard.has_pending_key()) return;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return;
