@@ -1,8 +1,11 @@
 #include "screen/screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,98 @@ void keep_inside(int64_t major, int64_t minor, int64_t start, int direction, int
     first = std::max(first, ceil_div(2 * major * low - major + 1, 2 * minor));
     last = std::min(last, ceil_div(2 * major * (high + 1) - major + 1, 2 * minor) - 1);
 }
+
+// --- eight pixels at a time ----------------------------------------------------
+//
+// A row of pixels is read as 64-bit words, the leftmost pixel in the lowest
+// byte whatever the machine's byte order, so that the first or last byte of
+// a kind in a word is found by counting bits.
+
+constexpr uint64_t byte_ones = 0x0101010101010101u;
+constexpr uint64_t low_seven = 0x7F7F7F7F7F7F7F7Fu;
+
+uint64_t load8(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big) {
+        uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i) swapped |= ((w >> (8 * i)) & 0xFF) << (56 - 8 * i);
+        w = swapped;
+    }
+    return w;
+}
+
+// The high bit of each byte of the result is set where the byte of w is
+// zero, and only there (no carry crosses from one byte to the next).
+uint64_t zero_bytes(uint64_t w) {
+    return ~(((w & low_seven) + low_seven) | w | low_seven);
+}
+uint64_t nonzero_bytes(uint64_t w) {
+    return (((w & low_seven) + low_seven) | w) & ~low_seven;
+}
+
+// The first x in [from, to) whose pixel is (find) or is not (find_other)
+// `value`; `to` if there is none.
+int find(const uint8_t* row, int from, int to, uint8_t value) {
+    // Runs of one or two pixels are common (lines, corridors): look first.
+    if (from < to && row[from] == value) return from;
+    const uint64_t v = value * byte_ones;
+    int x = from;
+    for (; x + 8 <= to; x += 8)
+        if (const uint64_t hit = zero_bytes(load8(row + x) ^ v))
+            return x + std::countr_zero(hit) / 8;
+    for (; x < to; ++x)
+        if (row[x] == value) return x;
+    return to;
+}
+int find_other(const uint8_t* row, int from, int to, uint8_t value) {
+    if (from < to && row[from] != value) return from;
+    const uint64_t v = value * byte_ones;
+    int x = from;
+    for (; x + 8 <= to; x += 8)
+        if (const uint64_t hit = nonzero_bytes(load8(row + x) ^ v))
+            return x + std::countr_zero(hit) / 8;
+    for (; x < to; ++x)
+        if (row[x] != value) return x;
+    return to;
+}
+// The last x in [from, to) whose pixel is `value`; from - 1 if there is none.
+int find_last(const uint8_t* row, int from, int to, uint8_t value) {
+    if (from < to && row[to - 1] == value) return to - 1;
+    const uint64_t v = value * byte_ones;
+    int x = to;
+    for (; x - 8 >= from; x -= 8)
+        if (const uint64_t hit = zero_bytes(load8(row + x - 8) ^ v))
+            return x - 8 + (63 - std::countl_zero(hit)) / 8;
+    for (; x > from; --x)
+        if (row[x - 1] == value) return x - 1;
+    return from - 1;
+}
+
+// memset, without the call for the short runs a fill meets most.
+void set_bytes(uint8_t* p, uint8_t value, int n) {
+    if (n <= 8) {
+        for (int i = 0; i < n; ++i) p[i] = value;
+    } else {
+        std::memset(p, value, size_t(n));
+    }
+}
+
+// Each of the 256 rows a glyph can have as eight pixel masks of 0xFF (ink)
+// and 0 (paper), the leftmost pixel first in memory.
+constexpr std::array<uint64_t, 256> glyph_row_masks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits) {
+        uint64_t m = 0;
+        for (int c = 0; c < 8; ++c) {
+            if (!(bits & (0x80 >> c))) continue;
+            const int byte = std::endian::native == std::endian::little ? c : 7 - c;
+            m |= uint64_t{0xFF} << (8 * byte);
+        }
+        masks[size_t(bits)] = m;
+    }
+    return masks;
+}();
 
 }  // namespace
 
@@ -162,20 +257,37 @@ void Screen::fill_rect(int x1, int y1, int x2, int y2, int colour) {
     if (x1 > x2 || y1 > y2) return;
     for (int y = y1; y <= y2; ++y) {
         uint8_t* row = &pixels_[size_t(y) * screen_width];
-        std::fill(row + x1, row + x2 + 1, uint8_t(colour));
+        std::memset(row + x1, colour, size_t(x2 - x1 + 1));
     }
+    mark_changed({x1, y1, x2 + 1, y2 + 1});
     ++generation_;
 }
 
-void Screen::draw_cell(int row, int column, uint8_t character, uint8_t colour) {
+bool Screen::draw_cell(int row, int column, uint8_t character, uint8_t colour) {
     const auto& glyph = cp437_font[character];
-    const int x0 = 8 * (column - 1);
-    const int y0 = 16 * (row - 1);
-    for (int r = 0; r < 16; ++r) {
-        uint8_t* out = &pixels_[size_t(y0 + r) * screen_width + size_t(x0)];
-        const uint8_t bits = glyph[size_t(r)];
-        for (int c = 0; c < 8; ++c) out[c] = (bits & (0x80 >> c)) ? colour : 0;
+    const uint64_t ink = colour * byte_ones;
+    uint8_t* out = &pixels_[size_t(16 * (row - 1)) * screen_width + size_t(8 * (column - 1))];
+    uint64_t differs = 0;
+    for (size_t r = 0; r < 16; ++r, out += screen_width) {
+        const uint64_t value = glyph_row_masks[glyph[r]] & ink;
+        uint64_t old;
+        std::memcpy(&old, out, 8);
+        differs |= old ^ value;
+        std::memcpy(out, &value, 8);
     }
+    return differs != 0;
+}
+
+void Screen::mark_all_changed() const {
+    changes_.clear();
+    const int height = state_.mode == Mode::text ? text_rows * 16 : screen_height;
+    changes_.add({0, 0, screen_width, height});
+}
+
+ChangeRecord Screen::take_changes() const {
+    ChangeRecord taken = changes_;
+    changes_.clear();
+    return taken;
 }
 
 // --- modes, viewport and window ----------------------------------------------
@@ -193,6 +305,7 @@ void Screen::set_mode(Mode mode) {
     }
     reset_macro();
     state_.text_row = state_.text_column = 1;
+    mark_all_changed();
     ++generation_;
 }
 
@@ -225,6 +338,8 @@ void Screen::set_viewport(int x1, int y1, int x2, int y2, std::optional<int> fil
         };
         for (int x = bx1; x <= bx2; ++x) put(x, by1), put(x, by2);
         for (int y = by1; y <= by2; ++y) put(bx1, y), put(bx2, y);
+        mark_changed({std::max(bx1, 0), std::max(by1, 0), std::min(bx2 + 1, int(screen_width)),
+                      std::min(by2 + 1, int(screen_height))});
         state_.drawing_colour = uint8_t(*border);
         ++generation_;
     }
@@ -274,6 +389,7 @@ void Screen::clear_screen() {
         const uint8_t attr = uint8_t(state_.foreground | (state_.background << 4));
         text_.fill(TextCell{' ', attr});
         state_.text_row = state_.text_column = 1;
+        mark_all_changed();
         ++generation_;
         return;
     }
@@ -282,6 +398,7 @@ void Screen::clear_screen() {
     } else {
         pixels_.fill(0);
         state_.text_row = state_.text_column = 1;
+        mark_all_changed();
         ++generation_;
     }
     centre_point();
@@ -345,7 +462,11 @@ void Screen::paint(Point seed, int paint_colour, int border_colour) {
 void Screen::put_pixel(int x, int y, int colour) {
     if (!valid_colour(colour)) return void(refuse());
     if (!inside_clip(x, y)) return;
-    pixels_[size_t(y) * screen_width + size_t(x)] = uint8_t(colour);
+    uint8_t& pixel = pixels_[size_t(y) * screen_width + size_t(x)];
+    if (pixel != colour) {
+        pixel = uint8_t(colour);
+        mark_changed({x, y, x + 1, y + 1});
+    }
     ++generation_;
 }
 
@@ -360,6 +481,23 @@ void Screen::raster_line(int x1, int y1, int x2, int y2, int colour) {
     }
     const int xmin = state_.xmin, xmax = state_.xmax, ymin = state_.ymin, ymax = state_.ymax;
     if (std::max(y1, y2) < ymin || std::min(y1, y2) > ymax || x2 < xmin || x1 > xmax) return;
+    const uint8_t c = uint8_t(colour);
+    // Straight lines are runs of pixels, cut to the clip rectangle.
+    if (y1 == y2) {
+        const int left = std::max(x1, xmin), right = std::min(x2, xmax);
+        std::memset(&pixels_[size_t(y1) * screen_width + size_t(left)], c, size_t(right - left + 1));
+        mark_changed({left, y1, right + 1, y1 + 1});
+        ++generation_;
+        return;
+    }
+    if (x1 == x2) {
+        const int top = std::max(y1, ymin), bottom = std::min(y2, ymax);
+        uint8_t* p = &pixels_[size_t(top) * screen_width + size_t(x1)];
+        for (int y = top; y <= bottom; ++y, p += screen_width) *p = c;
+        mark_changed({x1, top, x1 + 1, bottom + 1});
+        ++generation_;
+        return;
+    }
     // The Bresenham walk from the left-hand end, with only the steps that
     // land inside the clip rectangle taken, so a line reaching far off the
     // screen costs no more than its pixels on it.
@@ -382,12 +520,16 @@ void Screen::raster_line(int x1, int y1, int x2, int y2, int colour) {
     const int major = int(std::max(run, rise)), minor = int(std::min(run, rise));
     const int offset = int(minor_offset(major, minor, first));
     int error = int(2 * minor * (first + 1) - major - 2 * int64_t{major} * offset);
-    const uint8_t c = uint8_t(colour);
     auto put = [&](int x, int y) {
         if (inside_clip(x, y)) pixels_[size_t(y) * screen_width + size_t(x)] = c;
     };
+    // The steps taken run between these two pixels.
+    const int last_offset = int(minor_offset(major, minor, last));
+    int ax, ay, bx, by;
     if (run >= rise) {
-        int x = x1 + int(first), y = y1 + step_y * offset;
+        ax = x1 + int(first), ay = y1 + step_y * offset;
+        bx = x1 + int(last), by = y1 + step_y * last_offset;
+        int x = ax, y = ay;
         for (int64_t i = first; i <= last; ++i, ++x) {
             put(x, y);
             if (error > 0) {
@@ -397,7 +539,9 @@ void Screen::raster_line(int x1, int y1, int x2, int y2, int colour) {
             error += 2 * minor;
         }
     } else {
-        int x = x1 + offset, y = y1 + step_y * int(first);
+        ax = x1 + offset, ay = y1 + step_y * int(first);
+        bx = x1 + last_offset, by = y1 + step_y * int(last);
+        int x = ax, y = ay;
         for (int64_t i = first; i <= last; ++i, y += step_y) {
             put(x, y);
             if (error > 0) {
@@ -407,6 +551,7 @@ void Screen::raster_line(int x1, int y1, int x2, int y2, int colour) {
             error += 2 * minor;
         }
     }
+    mark_changed({std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + 1, std::max(ay, by) + 1});
     ++generation_;
 }
 
@@ -424,52 +569,62 @@ void Screen::flood_fill(int x, int y, int paint_colour, int border_colour) {
     // examined when its mark equals this fill's stamp.
     if (fill_marks_.empty()) fill_marks_.assign(pixel_count, 0);
     if (++fill_stamp_ == 0) {
-        std::fill(fill_marks_.begin(), fill_marks_.end(), uint16_t(0));
+        std::fill(fill_marks_.begin(), fill_marks_.end(), uint8_t(0));
         fill_stamp_ = 1;
     }
-    const uint16_t stamp = fill_stamp_;
+    const uint8_t stamp = fill_stamp_;
     auto marks_of = [&](int py) { return &fill_marks_[size_t(py) * screen_width]; };
-    const int xmin = state_.xmin, xmax = state_.xmax;
+    const int xmin = state_.xmin, xend = state_.xmax + 1;
+    int painted_left = INT_MAX, painted_right = INT_MIN;
+    int painted_top = INT_MAX, painted_bottom = INT_MIN;
+    fill_pending_.clear();
 
-    struct Span {
-        int16_t y, left, right;
+    // The maximal run of non-border pixels through (sx, sy) is marked
+    // examined; it spreads if it held a pixel of another colour than the
+    // paint colour (the seed's span always does).
+    auto take_span = [&](int sx, int sy, bool always) {
+        uint8_t* row = row_of(sy);
+        const int left = find_last(row, xmin, sx, border) + 1;
+        const int right = find(row, sx + 1, xend, border) - 1;
+        const int n = right - left + 1;
+        set_bytes(marks_of(sy) + left, stamp, n);
+        if (find_other(row, left, right + 1, paint) <= right) {
+            set_bytes(row + left, paint, n);
+            painted_left = std::min(painted_left, left);
+            painted_right = std::max(painted_right, right);
+            painted_top = std::min(painted_top, sy);
+            painted_bottom = std::max(painted_bottom, sy);
+        } else if (!always) {
+            return right;
+        }
+        fill_pending_.push_back(FillSpan{int16_t(sy), int16_t(left), int16_t(right)});
+        return right;
     };
-    std::vector<Span> pending;
 
-    // The maximal run of non-border pixels through (sx, sy), marked examined;
-    // returns whether it held a pixel of another colour than the paint colour.
-    auto take_span = [&](int sx, int sy, int& left, int& right) {
-        const uint8_t* row = row_of(sy);
-        left = sx;
-        right = sx;
-        while (left > xmin && row[left - 1] != border) --left;
-        while (right < xmax && row[right + 1] != border) ++right;
-        std::fill(marks_of(sy) + left, marks_of(sy) + right + 1, stamp);
-        return std::any_of(row + left, row + right + 1, [&](uint8_t p) { return p != paint; });
-    };
-    auto paint_span = [&](int sy, int left, int right) {
-        std::fill(row_of(sy) + left, row_of(sy) + right + 1, paint);
-        pending.push_back(Span{int16_t(sy), int16_t(left), int16_t(right)});
-    };
-
-    int left, right;
-    take_span(x, y, left, right);
-    paint_span(y, left, right);  // the seed's span spreads whatever it held
-    while (!pending.empty()) {
-        const Span s = pending.back();
-        pending.pop_back();
+    take_span(x, y, true);
+    while (!fill_pending_.empty()) {
+        const FillSpan s = fill_pending_.back();
+        fill_pending_.pop_back();
         for (int ny : {s.y - 1, s.y + 1}) {
             if (ny < state_.ymin || ny > state_.ymax) continue;
             const uint8_t* row = row_of(ny);
-            const uint16_t* marks = marks_of(ny);
-            for (int i = s.left; i <= s.right; ++i) {
-                if (row[i] == border || marks[i] == stamp) continue;
-                int l, r;
-                if (take_span(i, ny, l, r)) paint_span(ny, l, r);
-                i = r;
+            const uint8_t* marks = marks_of(ny);
+            // Walks the spans of row ny that touch s: border runs and spans
+            // already examined are skipped up to the end of s only, so a long
+            // span next to many short ones costs its length once.
+            const int end = s.right + 1;
+            for (int i = s.left; i < end;) {
+                if (row[i] == border)
+                    i = find_other(row, i + 1, end, border);
+                else if (marks[i] == stamp)
+                    i = find(row, i + 1, end, border);
+                else
+                    i = take_span(i, ny, false) + 1;
             }
         }
     }
+    if (painted_left <= painted_right)
+        mark_changed({painted_left, painted_top, painted_right + 1, painted_bottom + 1});
     ++generation_;
 }
 
@@ -504,20 +659,32 @@ void Screen::set_colour(int foreground, int background) {
 void Screen::print_text(std::string_view text, bool end_line) {
     const bool graphics = state_.mode == Mode::graphics;
     const int rows = graphics ? graphics_text_rows : text_rows;
+    // The changed cells of the row, first to last, marked as one rectangle.
+    int first_changed = INT_MAX, last_changed = INT_MIN;
+    const int row = state_.text_row;
     for (char ch : text) {
-        const int row = state_.text_row, column = state_.text_column;
+        const int column = state_.text_column;
         // Nothing wraps or scrolls: what would fall off the grid is not shown.
         if (row >= 1 && row <= rows && column >= 1 && column <= text_columns) {
             const uint8_t code = uint8_t(ch);
+            bool changed;
             if (graphics) {
-                draw_cell(row, column, code, state_.foreground);
+                changed = draw_cell(row, column, code, state_.foreground);
             } else {
-                text_[size_t(row - 1) * text_columns + size_t(column - 1)] =
-                    TextCell{code, uint8_t(state_.foreground | (state_.background << 4))};
+                TextCell& cell = text_[size_t(row - 1) * text_columns + size_t(column - 1)];
+                const TextCell written{code, uint8_t(state_.foreground | (state_.background << 4))};
+                changed = !(cell == written);
+                cell = written;
+            }
+            if (changed) {
+                first_changed = std::min(first_changed, column);
+                last_changed = std::max(last_changed, column);
             }
         }
         if (state_.text_column <= text_columns) ++state_.text_column;
     }
+    if (first_changed <= last_changed)
+        mark_changed({8 * (first_changed - 1), 16 * (row - 1), 8 * last_changed, 16 * row});
     if (!text.empty()) ++generation_;
     if (end_line) {
         if (state_.text_row <= rows) ++state_.text_row;

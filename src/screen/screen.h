@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "screen/changes.h"
 
 namespace tavik {
 
@@ -116,6 +117,11 @@ class Screen {
     }
     // Bumped by every change of what is visible; lets a backend present only on change.
     uint64_t generation() const { return generation_; }
+    // The rectangles of the picture (see picture_of) whose pixels changed
+    // since the previous call, and a fresh record from here on. It belongs
+    // to the one backend that presents this screen: whoever calls it sends
+    // what it returns. A mode switch marks the whole new picture.
+    ChangeRecord take_changes() const;
 
     // --- physical-pixel primitives, also for tests and benchmarks -------------
     // The line rule of draw_line and of the macro steps, clipped.
@@ -150,7 +156,10 @@ class Screen {
     Pen pen() const;
     void commit(const Pen& p);
     void fill_rect(int x1, int y1, int x2, int y2, int colour);  // clipped
-    void draw_cell(int row, int column, uint8_t character, uint8_t colour);
+    // Writes one text cell's glyph; true if any of its pixels changed.
+    bool draw_cell(int row, int column, uint8_t character, uint8_t colour);
+    void mark_changed(const Rect& r) const { changes_.add(r); }
+    void mark_all_changed() const;
 
     ErrorTrap& errors_;
     ScreenState state_;
@@ -159,9 +168,17 @@ class Screen {
     std::unordered_map<uint16_t, Reference> references_;
     uint16_t next_reference_ = 1;
     uint64_t generation_ = 0;
-    // Scratch for flood_fill: which pixels the current fill has examined.
-    std::vector<uint16_t> fill_marks_;
-    uint16_t fill_stamp_ = 0;
+    // Drawing adds to it, the presenting backend takes it (a const view of
+    // the screen is all a backend has).
+    mutable ChangeRecord changes_;
+    // Scratch for flood_fill: which pixels the current fill has examined
+    // (those whose mark is its stamp), and the spans still to spread from.
+    struct FillSpan {
+        int16_t y, left, right;
+    };
+    std::vector<uint8_t> fill_marks_;
+    uint8_t fill_stamp_ = 0;
+    std::vector<FillSpan> fill_pending_;
 };
 
 }  // namespace tavik
