@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct Picture {
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour_type = 0;
     std::vector<Rgb> palette;
-    std::vector<std::vector<uint8_t>> rows;
+    std::vector<std::vector<uint8_t>> rows;  // one byte a pixel
     uint8_t at(int x, int y) const { return rows[size_t(y)][size_t(x)]; }
 };
 
@@ -34,19 +35,23 @@ bool read_from(FILE* file, Picture& pic) {
         return false;
     }
     png_init_io(png, file);
-    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_read_info(png, info);
     pic.width = png_get_image_width(png, info);
     pic.height = png_get_image_height(png, info);
-    pic.depth = png_get_bit_depth(png, info);
+    pic.depth = png_get_bit_depth(png, info);  // as written in the file
     pic.colour_type = png_get_color_type(png, info);
     png_colorp palette = nullptr;
     int entries = 0;
     if (png_get_PLTE(png, info, &palette, &entries))
         for (int i = 0; i < entries; ++i)
             pic.palette.push_back(Rgb{palette[i].red, palette[i].green, palette[i].blue});
-    png_bytepp rows = png_get_rows(png, info);
+    // One byte a pixel whatever the bit depth, as any reader of the shots sees them.
+    png_set_packing(png);
+    png_read_update_info(png, info);
     const size_t bytes = png_get_rowbytes(png, info);
-    for (png_uint_32 y = 0; y < pic.height; ++y) pic.rows.emplace_back(rows[y], rows[y] + bytes);
+    pic.rows.assign(pic.height, std::vector<uint8_t>(bytes));
+    for (auto& row : pic.rows) png_read_row(png, row.data(), nullptr);
+    png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
@@ -90,7 +95,7 @@ TEST_F(PngTest, GraphicsScreenIsIndexedWithTheSixteenColourPalette) {
     ASSERT_TRUE(pic.ok);
     EXPECT_EQ(pic.width, 640u);
     EXPECT_EQ(pic.height, 480u);
-    EXPECT_EQ(pic.depth, 8);
+    EXPECT_EQ(pic.depth, 4);  // two pixels a byte: 16 colours need no more
     EXPECT_EQ(pic.colour_type, PNG_COLOR_TYPE_PALETTE);
     EXPECT_EQ(pic.palette, palette_in_order);
     for (int c = 0; c < 16; ++c) EXPECT_EQ(pic.at(c, 0), c);
@@ -98,6 +103,22 @@ TEST_F(PngTest, GraphicsScreenIsIndexedWithTheSixteenColourPalette) {
     EXPECT_EQ(pic.at(101, 201), 9);
     EXPECT_EQ(pic.at(103, 201), 0);
     EXPECT_EQ(pic.at(16, 0), 0);
+}
+
+// Every pixel of a picture with no two neighbours alike comes back as it was
+// written, whichever half of a byte it went into.
+TEST_F(PngTest, EveryPixelOfARandomScreenComesBack) {
+    std::mt19937 random(7);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) screen.plot(Point::at(x, y), int(random() % 16));
+    const std::string file = path("random.png");
+    ASSERT_TRUE(write_png(screen, file));
+    const Picture pic = read_png(file);
+    ASSERT_TRUE(pic.ok);
+    ASSERT_EQ(pic.rows.size(), 480u);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (pic.at(x, y) != screen.pixel(x, y)) FAIL() << x << "," << y;
 }
 
 TEST_F(PngTest, TextScreenIsRenderedWithBackgroundsModuloEight) {
@@ -113,6 +134,7 @@ TEST_F(PngTest, TextScreenIsRenderedWithBackgroundsModuloEight) {
     ASSERT_TRUE(pic.ok);
     EXPECT_EQ(pic.width, 640u);
     EXPECT_EQ(pic.height, 400u);
+    EXPECT_EQ(pic.depth, 4);
     EXPECT_EQ(pic.colour_type, PNG_COLOR_TYPE_PALETTE);
     EXPECT_EQ(pic.palette, palette_in_order);
     for (int y = 16; y < 32; ++y)
