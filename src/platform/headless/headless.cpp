@@ -182,6 +182,30 @@ void HeadlessPlatform::append(std::vector<ScriptStep> steps) {
                   std::make_move_iterator(steps.end()));
 }
 
+void HeadlessPlatform::show_in_window(int width, int height, ScaleMode mode) {
+    windowed_ = true;
+    window_width_ = width;
+    window_height_ = height;
+    presenter_ = Presenter{mode};
+    window_.assign(size_t(width) * size_t(height), 0);
+    presents_.clear();
+}
+
+void HeadlessPlatform::present(const Screen& screen) {
+    if (!windowed_) return;
+    const ChangeRecord changes = screen.take_changes();
+    const bool first = presents_.empty();
+    if (!first && changes.empty()) return;
+    const PixelTarget target{window_.data(), window_width_, window_width_, window_height_};
+    Present shown;
+    shown.whole = first;
+    shown.changed.assign(changes.rects().begin(), changes.rects().end());
+    shown.sent =
+        presenter_.present(picture_of(screen, text_pixels_), changes.rects(), first, target);
+    presents_.push_back(std::move(shown));
+    if (on_present) on_present(presents_.back());
+}
+
 void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
     while (!keyboard.has_pending()) {
         honour_close(keyboard);
@@ -212,18 +236,26 @@ void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
 void HeadlessPlatform::pump(Keyboard& keyboard, const Screen& screen) {
     // Only one deliverable key at a time: the game sees each key after it
     // has handled the previous one completely.
-    if (!keyboard.has_pending()) feed(keyboard, screen);
-}
-
-void HeadlessPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
+    if (keyboard.has_pending()) return;
+    // Each key comes as if typed once the screen was shown: the window
+    // presents before it sleeps for a key. Only the title screen's first
+    // poll, before anything was shown, finds its key without a present.
+    if (!presents_.empty()) present(screen);
     feed(keyboard, screen);
 }
 
-void HeadlessPlatform::pause(std::chrono::milliseconds, Keyboard&, const Screen&) {
-    // No time passes.
+void HeadlessPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
+    present(screen);
+    feed(keyboard, screen);
 }
 
-void HeadlessPlatform::finish(const Screen&) {
+void HeadlessPlatform::pause(std::chrono::milliseconds, Keyboard&, const Screen& screen) {
+    // No time passes, but the window would show the screen meanwhile.
+    present(screen);
+}
+
+void HeadlessPlatform::finish(const Screen& screen) {
+    present(screen);
     finished_ = true;
 }
 

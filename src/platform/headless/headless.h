@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "input/keyboard.h"
+#include "platform/frame.h"
 #include "platform/platform.h"
+#include "platform/presenter.h"
 
 namespace tavik {
 
@@ -58,14 +60,39 @@ class HeadlessPlatform final : public Platform {
     // Whether finish() ran (the program reached its last screen).
     bool finished() const { return finished_; }
 
+    // From now on the screen is presented into a window of this size as the
+    // window backend presents it, at the moments it would: before every
+    // wait for a key or for time to pass (the first time complete), with
+    // only what changed since the previous present. Each present is kept.
+    void show_in_window(int width, int height, ScaleMode mode = ScaleMode::sharp);
+    struct Present {
+        bool whole = false;
+        std::vector<Rect> changed;  // picture rectangles, as the screen recorded them
+        std::vector<Rect> sent;     // window rectangles drawn and sent
+    };
+    const std::vector<Present>& presents() const { return presents_; }
+    // Called after each present, with the window as it then is.
+    std::function<void(const Present&)> on_present;
+    // The window's pixels, 0xFFRRGGBB, row by row.
+    const std::vector<uint32_t>& window_pixels() const { return window_; }
+    const Frame& frame() const { return presenter_.frame(); }
+
   private:
     // Takes script steps until one key is queued; throws ScriptEnded when
     // the script is used up.
     void feed(Keyboard& keyboard, const Screen& screen);
+    void present(const Screen& screen);
 
     std::vector<ScriptStep> steps_;
     size_t next_ = 0;
     bool finished_ = false;
+
+    bool windowed_ = false;
+    int window_width_ = 0, window_height_ = 0;
+    Presenter presenter_;
+    std::vector<uint32_t> window_;
+    std::vector<uint8_t> text_pixels_;
+    std::vector<Present> presents_;
 };
 
 }  // namespace tavik

@@ -1,0 +1,79 @@
+#pragma once
+// Turns the screen's changed rectangles into window pixels: each changed
+// picture pixel is converted through the palette and scaled sharply into the
+// frame (nearest neighbour to the whole multiple above, then linearly down,
+// so that every picture pixel becomes an even block whose edges blend over
+// at most one window pixel). Knows no window system: the window backend
+// hands it the window's pixels, the headless backend a buffer of its own.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/frame.h"
+#include "screen/changes.h"
+#include "screen/picture.h"
+
+namespace tavik {
+
+// A window's pixels, 0xAARRGGBB in 32-bit words (alpha always 0xFF).
+struct PixelTarget {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;  // words from one row to the next
+    int width = 0, height = 0;
+};
+
+// The colour of a palette index as a target pixel.
+uint32_t target_colour(int index);
+
+// One window pixel along one axis: it shows picture pixel `first`, blended
+// with `second` by `weight` / 256 (0: `first` alone, and `second` equals it).
+struct Tap {
+    int first = 0, second = 0;
+    int weight = 0;
+    bool operator==(const Tap&) const = default;
+};
+
+// The sharp scaling of `source` picture pixels onto `dest` window pixels.
+std::vector<Tap> sharp_taps(int source, int dest);
+
+class Presenter {
+  public:
+    explicit Presenter(ScaleMode mode = ScaleMode::sharp) : mode_(mode) {}
+
+    // Draws the changed rectangles of the picture (all of it, and the black
+    // bars, when `whole`) into the target and returns the window rectangles
+    // it drew, for the window system to send. A changed rectangle is first
+    // narrowed to the pixels that differ from what was presented last (text
+    // blanked and printed again as it was sends nothing). Whatever the
+    // changes, the whole target is drawn when its size or the picture's size
+    // differs from the previous call's.
+    std::vector<Rect> present(const IndexedPicture& picture, std::span<const Rect> changed,
+                              bool whole, const PixelTarget& target);
+
+    const Frame& frame() const { return frame_; }
+
+  private:
+    struct Axis {
+        std::vector<Tap> taps;       // one per window pixel of the frame
+        std::vector<int> reach;      // per picture pixel: first window pixel that shows it
+        std::vector<int> reach_end;  // and one past the last
+    };
+    void layout(const IndexedPicture& picture, const PixelTarget& target);
+    // The part of r whose pixels differ from `shown_`, which takes them.
+    Rect narrow(const IndexedPicture& picture, const Rect& r);
+    void draw(const IndexedPicture& picture, const Rect& in_frame, const PixelTarget& target);
+    static Axis axis(int source, int dest);
+
+    ScaleMode mode_;
+    int target_width_ = -1, target_height_ = -1;
+    int picture_width_ = -1, picture_height_ = -1;
+    Frame frame_;
+    Axis x_, y_;
+    std::vector<uint8_t> shown_;  // the picture as last presented
+    // Two picture rows scaled across, reused while window rows show them.
+    std::vector<uint32_t> rows_[2];
+    int row_source_[2] = {-1, -1};
+};
+
+}  // namespace tavik
