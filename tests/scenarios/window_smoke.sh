@@ -75,7 +75,12 @@ check_deadline() { [ "$SECONDS" -lt "$deadline" ] || fail "out of time: $*"; }
 
 # --- The reference pictures: the replay driver's shots of the same keys, in
 # a directory of their own with the same save file, enlarged to the window
-# as the window shows them (nearest neighbour, text screen stretched to 4:3).
+# as the window shows them: each pixel repeated to the whole multiple at or
+# above the window's size, then sampled linearly at the window pixels'
+# centres (the text screen's 400 rows fill the same 4:3 frame). Where the
+# scale is whole that is plain repetition and must match exactly; elsewhere
+# ImageMagick truncates the blended pixels where the game rounds them, so
+# those may differ by one level of 255.
 reference() {  # NAME SAVE-FILE-OR-"" TOKENS...
     local name=$1 save=$2
     shift 2
@@ -87,7 +92,13 @@ reference() {  # NAME SAVE-FILE-OR-"" TOKENS...
         status=$?
     [ "$status" -le 1 ] || fail "replay of $name"
     [ -f "ref/$name.png" ] || fail "replay made no $name picture"
-    convert "ref/$name.png" -type TrueColor -sample "${win_w}x${win_h}!" "$name-expected.png"
+    local w h
+    read -r w h < <(identify -format '%w %h\n' "ref/$name.png")
+    local kw=$(((win_w + w - 1) / w)) kh=$(((win_h + h - 1) / h))
+    convert "ref/$name.png" -type TrueColor -sample "$((w * kw))x$((h * kh))!" \
+        -interpolate bilinear -interpolative-resize "${win_w}x${win_h}!" "$name-expected.png"
+    fuzz=0
+    [ $((win_w % w)) -eq 0 ] && [ $((win_h % h)) -eq 0 ] || fuzz=1%
 }
 
 # Waits until the window shows exactly the reference picture. (import is
@@ -97,7 +108,7 @@ wait_for_screen() {  # NAME
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended instead of showing the $1 screen"
         if xdotool getwindowname "$window" >/dev/null 2>&1 &&
             timeout 10 import -window "$window" "$1-window.png" 2>/dev/null &&
-            compare -metric AE "$1-window.png" "$1-expected.png" null: 2>/dev/null; then
+            compare -metric AE -fuzz "$fuzz" "$1-window.png" "$1-expected.png" null: 2>/dev/null; then
             return 0
         fi
         check_deadline "the window never showed the $1 screen"
@@ -277,5 +288,24 @@ wait_for_screen final
 press space
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after Esc on the title"
+
+# --- 5. Another program destroys the window during play (a crashed window
+# manager does the same): the game ends at once as a close at a prompt does,
+# without writing the save file (which the typed letter would change), with
+# status 0 and nothing on stderr.
+mkdir five
+cp expected.sav five/tavik9.sav
+start_game five
+reference resume expected.sav x "<shot:resume>"
+press x
+wait_for_screen resume
+press c z
+reference typed expected.sav x c z "<shot:typed>"
+wait_for_screen typed
+xdotool windowclose "$window"
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after the window was destroyed"
+[ ! -s five/stderr ] || fail "stderr after the window was destroyed: $(cat five/stderr)"
+cmp five/tavik9.sav expected.sav || fail "a destroyed window changed the save file"
 
 echo "window smoke test passed in ${SECONDS}s"

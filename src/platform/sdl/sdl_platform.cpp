@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "core/errors.h"
 #include "input/keyboard.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/presenter.h"
+#include "platform/sdl/window_watch.h"
 #include "platform/terminal.h"
 #include "screen/cp437.h"
 #include "screen/picture.h"
@@ -163,19 +165,22 @@ bool is_modifier(SDL_Scancode sc) {
 
 struct SdlPlatform::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* graphics_texture = nullptr;  // 640 x 480
-    SDL_Texture* text_texture = nullptr;      // 640 x 400, stretched to the same frame
+    std::unique_ptr<WindowWatch> watch;
+    Presenter presenter;
     bool ok = false;
     std::string error;
     bool num_lock = false, caps_lock = false;
 
-    uint64_t presented_generation = std::numeric_limits<uint64_t>::max();
-    Mode presented_mode = Mode::graphics;
-    bool dirty = true;                   // exposed or resized: present again
-    int windowed_w = 0, windowed_h = 0;  // the window's size before fullscreen
-    std::vector<uint32_t> argb;
+    // The next present draws everything: nothing shown yet, or the window
+    // exposed, resized or given new pixels.
+    bool whole = true;
+    const SDL_Surface* shown_surface = nullptr;
+    const void* shown_pixels = nullptr;
+    // Where the picture is drawn when the window's pixels are not 32-bit
+    // RGB; the drawn rectangles are then converted into the window's.
+    SDL_Surface* staging = nullptr;
     std::vector<uint8_t> text_pixels;
+    int windowed_w = 0, windowed_h = 0;  // the window's size before fullscreen
 
     // The backend the close requests go to.
     Platform& owner;
@@ -185,9 +190,13 @@ struct SdlPlatform::Impl {
     // A keypad key was delivered as such; its text input is not a character.
     bool keypad_text_follows = false;
 
-    Impl(Platform& owner_, const WindowOptions& options) : owner(owner_) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    Impl(Platform& owner_, const WindowOptions& options)
+        : presenter(options.scale_mode), owner(owner_) {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // The picture goes straight into the window's own pixels (shared
+        // with the X server where it can): no GL context, no texture, and
+        // no hidden window made at start to find out whether GL is fast.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = SDL_GetError();
             return;
@@ -225,26 +234,13 @@ struct SdlPlatform::Impl {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);
         }
+        watch = std::make_unique<WindowWatch>(window);
         // Leaving a fullscreen start goes back to this size.
         windowed_w = screen_width * scale;
         windowed_h = screen_height * scale;
-        SDL_SetWindowMinimumSize(window, screen_width / 2, screen_height / 2);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) {
-            error = SDL_GetError();
-            return;
-        }
-        graphics_texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              screen_width, screen_height);
-        text_texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              text_screen_width, text_screen_height);
-        if (!graphics_texture || !text_texture) {
-            error = SDL_GetError();
-            return;
-        }
+        // Smaller, and the screen's pixels would no longer each have one of
+        // the window's.
+        SDL_SetWindowMinimumSize(window, screen_width, screen_height);
         SDL_StartTextInput();
         SDL_PumpEvents();
         const SDL_Keymod mod = SDL_GetModState();
@@ -254,54 +250,80 @@ struct SdlPlatform::Impl {
     }
 
     ~Impl() {
-        if (text_texture) SDL_DestroyTexture(text_texture);
-        if (graphics_texture) SDL_DestroyTexture(graphics_texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
+        if (staging) SDL_FreeSurface(staging);
         if (window) SDL_DestroyWindow(window);
+        if (gone()) {
+            // Destroying what another program destroyed already is an error
+            // too: let it arrive while the watch still ignores it. SDL_Quit
+            // is left out: it puts back the handler that ends the process
+            // before it closes its second display connection, which still
+            // holds the error of a wake-up sent to the gone window. The
+            // process ends next, and the connections with it.
+            watch->settle();
+            return;
+        }
         SDL_Quit();
+        watch.reset();
     }
 
-    void present(const Screen& screen) {
-        const bool text = screen.state().mode == Mode::text;
-        const IndexedPicture picture = picture_of(screen, text_pixels);
-        argb.resize(size_t(picture.width) * size_t(picture.height));
-        for (size_t i = 0; i < argb.size(); ++i) {
-            const Rgb c = vga_palette[picture.pixels[i] & 0x0F];
-            argb[i] = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-        }
-        SDL_Texture* texture = text ? text_texture : graphics_texture;
-        SDL_UpdateTexture(texture, nullptr, argb.data(), screen_width * 4);
+    bool gone() const { return watch && watch->gone(); }
+    // A window destroyed by another program is closed at a prompt: the
+    // program ends without writing anything.
+    void end_if_gone() const {
+        if (gone()) throw ProgramEnd{0};
+    }
 
-        // The largest whole scale that fits, letterboxed; a window smaller
-        // than the screen gets the 4:3 frame that fits.
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        int frame_w = screen_width, frame_h = screen_height;
-        if (const int scale = std::min(w / screen_width, h / screen_height); scale >= 1) {
-            frame_w *= scale;
-            frame_h *= scale;
-        } else if (w * screen_height < h * screen_width) {
-            frame_w = w;
-            frame_h = w * screen_height / screen_width;
-        } else {
-            frame_h = h;
-            frame_w = h * screen_width / screen_height;
+    // The window's pixels as the presenter draws them, or the staging
+    // surface's; null when there is nothing to draw into.
+    SDL_Surface* drawing_surface(SDL_Surface* surface) {
+        const SDL_PixelFormat* f = surface->format;
+        if (f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+            f->Bmask == 0x000000FFu)
+            return surface;
+        if (!staging || staging->w != surface->w || staging->h != surface->h) {
+            if (staging) SDL_FreeSurface(staging);
+            staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+            whole = true;
         }
-        const SDL_Rect frame{(w - frame_w) / 2, (h - frame_h) / 2, frame_w, frame_h};
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, &frame);
-        SDL_RenderPresent(renderer);
-
-        presented_generation = screen.generation();
-        presented_mode = screen.state().mode;
-        dirty = false;
+        return staging;
     }
 
     void present_if_changed(const Screen& screen) {
-        if (dirty || screen.generation() != presented_generation ||
-            screen.state().mode != presented_mode)
-            present(screen);
+        if (gone()) return;
+        const ChangeRecord changes = screen.take_changes();
+        if (!whole && changes.empty()) return;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) {
+            whole = true;  // nothing to draw into now; all of it next time
+            return;
+        }
+        // A surface made anew (after a resize) holds nothing yet.
+        if (surface != shown_surface || surface->pixels != shown_pixels) whole = true;
+        SDL_Surface* into = drawing_surface(surface);
+        if (!into) {
+            whole = true;
+            return;
+        }
+        if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) {
+            whole = true;
+            return;
+        }
+        const PixelTarget target{static_cast<uint32_t*>(into->pixels), into->pitch / 4, into->w,
+                                 into->h};
+        const std::vector<Rect> drawn =
+            presenter.present(picture_of(screen, text_pixels), changes.rects(), whole, target);
+        if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
+        std::vector<SDL_Rect> rects;
+        for (const Rect& r : drawn) {
+            SDL_Rect sdl{r.left, r.top, r.width(), r.height()};
+            if (into != surface) SDL_BlitSurface(into, &sdl, surface, &sdl);
+            rects.push_back(sdl);
+        }
+        if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+        whole = false;
+        shown_surface = surface;
+        shown_pixels = surface->pixels;
     }
 
     void toggle_fullscreen() {
@@ -312,7 +334,7 @@ struct SdlPlatform::Impl {
         // window never changed size, but SDL goes on believing the screen's;
         // asking for the old size again makes it read the real one.
         if (full) SDL_SetWindowSize(window, windowed_w, windowed_h);
-        dirty = true;
+        whole = true;
     }
 
     void key_down(const SDL_KeyboardEvent& e, Keyboard& keyboard) {
@@ -358,6 +380,7 @@ struct SdlPlatform::Impl {
 
     // Close requests and the events after which the picture is drawn again.
     void window_event(const SDL_Event& e) {
+        if (watch && watch->notice(e)) return;
         switch (e.type) {
             case SDL_QUIT:
                 owner.request_close();
@@ -366,11 +389,7 @@ struct SdlPlatform::Impl {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                     owner.request_close();
                 else if (needs_repaint(e.window))
-                    dirty = true;
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                dirty = true;
+                    whole = true;
                 break;
             default:
                 break;
@@ -391,9 +410,10 @@ struct SdlPlatform::Impl {
         while (SDL_PollEvent(&e)) handle(e, keyboard);
     }
 
-    // Sleeps in the event wait until a key has been delivered or a close is requested.
+    // Presents what changed, then sleeps in the event wait until a key has
+    // been delivered, a close is requested or the window has gone.
     void wait_for_input(Keyboard& keyboard, const Screen& screen) {
-        while (!keyboard.has_pending() && !owner.close_requested()) {
+        while (!keyboard.has_pending() && !owner.close_requested() && !gone()) {
             present_if_changed(screen);
             SDL_Event e;
             if (SDL_WaitEvent(&e)) handle(e, keyboard);
@@ -416,9 +436,12 @@ LockState SdlPlatform::initial_locks() const {
     return {impl_->num_lock, impl_->caps_lock};
 }
 
+// The screen is presented only where the game is about to wait (for a key,
+// for time to pass): everything drawn until then goes out in one frame, and
+// the first frame is the title screen complete with its prompt.
 void SdlPlatform::pump(Keyboard& keyboard, const Screen& screen) {
-    impl_->present_if_changed(screen);
     impl_->drain(keyboard);
+    impl_->end_if_gone();
     honour_close(keyboard);
     if (keyboard.has_pending()) {
         impl_->idle_polls = 0;
@@ -428,15 +451,17 @@ void SdlPlatform::pump(Keyboard& keyboard, const Screen& screen) {
     // than spin, the second empty poll in a row sleeps until input comes.
     if (++impl_->idle_polls < 2) return;
     impl_->wait_for_input(keyboard, screen);
+    impl_->end_if_gone();
     honour_close(keyboard);
 }
 
 void SdlPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
     impl_->idle_polls = 0;
-    impl_->present_if_changed(screen);
     impl_->drain(keyboard);
+    impl_->end_if_gone();
     honour_close(keyboard);
     impl_->wait_for_input(keyboard, screen);
+    impl_->end_if_gone();
     honour_close(keyboard);
 }
 
@@ -446,6 +471,7 @@ void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
     const auto deadline = Clock::now() + duration;
     for (;;) {
         impl_->present_if_changed(screen);
+        impl_->end_if_gone();
         // The next read honours a close and takes the key.
         if (close_requested() || keyboard.has_pending_key()) return;
         const auto left =
@@ -458,10 +484,10 @@ void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
 }
 
 void SdlPlatform::finish(const Screen& screen) {
-    impl_->present(screen);
+    impl_->present_if_changed(screen);
     // The last screen stays until a key or a close request; the fullscreen
     // keys and a modifier or lock key alone are no such key.
-    while (!close_requested()) {
+    while (!close_requested() && !impl_->gone()) {
         SDL_Event e;
         if (!SDL_WaitEvent(&e)) break;
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {

@@ -7,13 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/frame.h"
 #include "platform/platform.h"
 
 namespace tavik {
-
-// How the picture is scaled to the window: sharply to fill the largest 4:3
-// frame that fits, or to the largest whole multiple that fits.
-enum class ScaleMode { sharp, integer };
 
 // How the window starts.
 struct WindowOptions {
