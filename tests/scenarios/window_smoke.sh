@@ -116,6 +116,25 @@ wait_for_screen() {  # NAME
     done
 }
 
+# Waits until the whole display shows the reference picture in its 4:3
+# frame, centred on black (the game in fullscreen).
+wait_for_display() {  # NAME
+    eval "$(xdotool getdisplaygeometry --shell 2>/dev/null || echo WIDTH=0 HEIGHT=0)"
+    local frame_h=$((WIDTH * 3 / 4))
+    [ "$frame_h" -le "$HEIGHT" ] || fail "display ${WIDTH}x${HEIGHT} is wider than 4:3"
+    convert "$1-expected.png" -sample "${WIDTH}x${frame_h}!" -background black -gravity center \
+        -extent "${WIDTH}x${HEIGHT}" "$1-display-expected.png"
+    while :; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended instead of going fullscreen"
+        if timeout 10 import -window root "$1-display.png" 2>/dev/null &&
+            compare -metric AE "$1-display.png" "$1-display-expected.png" null: 2>/dev/null; then
+            return 0
+        fi
+        check_deadline "the display never showed the $1 screen in fullscreen"
+        sleep 0.2
+    done
+}
+
 press() {
     for key in "$@"; do
         xdotool key "$key"
@@ -212,6 +231,12 @@ press x
 wait_for_screen board
 press a KP_Right shift+b backslash
 reference solution "" x a "<KP6>" B '\' "<shot:solution>"
+wait_for_screen solution
+# Fullscreen with no window manager to carry it out: the window fills the
+# display itself, the picture centred in it and whole, and back again.
+press F11
+wait_for_display solution
+press F11
 wait_for_screen solution
 # The fullscreen keys toggle the window and reach no one: were they keys,
 # the first would close the solution and "x" would be typed over the B.

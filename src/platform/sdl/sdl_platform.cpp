@@ -13,7 +13,7 @@
 #include "input/keyboard.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/presenter.h"
-#include "platform/sdl/window_watch.h"
+#include "platform/sdl/x11_window.h"
 #include "platform/terminal.h"
 #include "screen/cp437.h"
 #include "screen/picture.h"
@@ -165,7 +165,7 @@ bool is_modifier(SDL_Scancode sc) {
 
 struct SdlPlatform::Impl {
     SDL_Window* window = nullptr;
-    std::unique_ptr<WindowWatch> watch;
+    std::unique_ptr<X11Window> x11;
     Presenter presenter;
     bool ok = false;
     std::string error;
@@ -180,7 +180,8 @@ struct SdlPlatform::Impl {
     // RGB; the drawn rectangles are then converted into the window's.
     SDL_Surface* staging = nullptr;
     std::vector<uint8_t> text_pixels;
-    int windowed_w = 0, windowed_h = 0;  // the window's size before fullscreen
+    // The window's place before fullscreen.
+    int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
 
     // The backend the close requests go to.
     Platform& owner;
@@ -234,7 +235,7 @@ struct SdlPlatform::Impl {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);
         }
-        watch = std::make_unique<WindowWatch>(window);
+        x11 = std::make_unique<X11Window>(window);
         // Leaving a fullscreen start goes back to this size.
         windowed_w = screen_width * scale;
         windowed_h = screen_height * scale;
@@ -259,14 +260,14 @@ struct SdlPlatform::Impl {
             // before it closes its second display connection, which still
             // holds the error of a wake-up sent to the gone window. The
             // process ends next, and the connections with it.
-            watch->settle();
+            x11->settle();
             return;
         }
         SDL_Quit();
-        watch.reset();
+        x11.reset();
     }
 
-    bool gone() const { return watch && watch->gone(); }
+    bool gone() const { return x11 && x11->gone(); }
     // A window destroyed by another program is closed at a prompt: the
     // program ends without writing anything.
     void end_if_gone() const {
@@ -328,11 +329,21 @@ struct SdlPlatform::Impl {
 
     void toggle_fullscreen() {
         const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (!full) SDL_GetWindowSize(window, &windowed_w, &windowed_h);
+        if (!full) {
+            SDL_GetWindowPosition(window, &windowed_x, &windowed_y);
+            SDL_GetWindowSize(window, &windowed_w, &windowed_h);
+        }
+        const bool managed = x11->window_manager_running();
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        // Where no window manager carried out the fullscreen request, the
-        // window never changed size, but SDL goes on believing the screen's;
-        // asking for the old size again makes it read the real one.
+        // SDL asks the window manager to do it and then draws as if it had.
+        // With none running, the window is placed where it would have put it.
+        SDL_Rect display;
+        if (!managed && !full &&
+            SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0)
+            x11->place(display);
+        if (!managed && full) x11->place({windowed_x, windowed_y, windowed_w, windowed_h});
+        // Leaving fullscreen, SDL goes on believing the display's size until
+        // told the window's again.
         if (full) SDL_SetWindowSize(window, windowed_w, windowed_h);
         whole = true;
     }
@@ -380,7 +391,7 @@ struct SdlPlatform::Impl {
 
     // Close requests and the events after which the picture is drawn again.
     void window_event(const SDL_Event& e) {
-        if (watch && watch->notice(e)) return;
+        if (x11 && x11->notice(e)) return;
         switch (e.type) {
             case SDL_QUIT:
                 owner.request_close();

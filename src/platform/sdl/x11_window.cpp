@@ -1,0 +1,153 @@
+#include "platform/sdl/x11_window.h"
+
+#include <SDL_syswm.h>
+
+namespace tavik {
+
+namespace {
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+
+// The few Xlib functions needed, from the library SDL itself loaded: the
+// error handler must be set in the same Xlib.
+struct Xlib {
+    void* library = nullptr;
+    ErrorHandler (*set_error_handler)(ErrorHandler) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
+    int (*flush)(Display*) = nullptr;
+    Atom (*intern_atom)(Display*, const char*, Bool) = nullptr;
+    int (*get_window_property)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                               unsigned long*, unsigned long*, unsigned char**) = nullptr;
+    int (*free)(void*) = nullptr;
+    int (*move_resize_window)(Display*, Window, int, int, unsigned, unsigned) = nullptr;
+
+    template <typename F>
+    bool load(F& f, const char* name) {
+        f = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+        return f != nullptr;
+    }
+    bool open() {
+        library = SDL_LoadObject("libX11.so.6");
+        if (!library) return false;
+        if (load(set_error_handler, "XSetErrorHandler") && load(sync, "XSync") &&
+            load(flush, "XFlush") && load(intern_atom, "XInternAtom") &&
+            load(get_window_property, "XGetWindowProperty") && load(free, "XFree") &&
+            load(move_resize_window, "XMoveResizeWindow"))
+            return true;
+        SDL_UnloadObject(library);
+        library = nullptr;
+        return false;
+    }
+};
+
+// Xlib has one error handler for the whole process, and the game one window.
+struct Watched {
+    Xlib x;
+    Display* display = nullptr;
+    Window window = 0;
+    bool gone = false;
+    ErrorHandler previous = nullptr;
+    bool caught = false;  // an error while asking about another program's window
+} watched;
+
+bool caused_by_a_gone_window(const XErrorEvent& e) {
+    const bool about_a_window =
+        e.error_code == BadWindow || e.error_code == BadDrawable || e.error_code == BadMatch;
+    return about_a_window && (watched.gone || e.resourceid == watched.window);
+}
+
+int on_x_error(Display* display, XErrorEvent* e) {
+    if (caused_by_a_gone_window(*e)) {
+        watched.gone = true;
+        return 0;
+    }
+    return watched.previous ? watched.previous(display, e) : 0;
+}
+
+int catch_any(Display*, XErrorEvent*) {
+    watched.caught = true;
+    return 0;
+}
+
+// The window named by a window property, or 0.
+Window window_property(Window of, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (watched.x.get_window_property(watched.display, of, property, 0, 1, False, XA_WINDOW, &type,
+                                      &format, &items, &left, &data) == Success &&
+        data) {
+        if (type == XA_WINDOW && format == 32 && items == 1)
+            found = Window(*reinterpret_cast<unsigned long*>(data));
+        watched.x.free(data);
+    }
+    return found;
+}
+
+}  // namespace
+
+X11Window::X11Window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Xlib x;
+    if (!x.open()) return;
+    watched = Watched{x, info.info.x11.display, info.info.x11.window, false, nullptr, false};
+    watched.previous = x.set_error_handler(on_x_error);
+    // The X events themselves, to see the window's DestroyNotify.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+X11Window::~X11Window() {
+    if (!watched.x.library) return;
+    const ErrorHandler current = watched.x.set_error_handler(watched.previous);
+    if (current != on_x_error) watched.x.set_error_handler(current);
+    SDL_UnloadObject(watched.x.library);
+    watched = Watched{};
+}
+
+bool X11Window::notice(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT && watched.window && event.syswm.msg &&
+        event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        const XEvent& e = event.syswm.msg->msg.x11.event;
+        if (e.type == DestroyNotify && e.xdestroywindow.window == watched.window)
+            watched.gone = true;
+    }
+    return watched.gone;
+}
+
+bool X11Window::gone() const {
+    return watched.gone;
+}
+
+void X11Window::settle() {
+    if (watched.display) watched.x.sync(watched.display, False);
+}
+
+bool X11Window::window_manager_running() {
+    // No X11 here: the window system does fullscreen itself.
+    if (!watched.display) return true;
+    // The manager's check window names itself while the manager lives; one
+    // that crashed leaves the root's property naming a window that is gone.
+    const Atom check = watched.x.intern_atom(watched.display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window named = window_property(DefaultRootWindow(watched.display), check);
+    if (!named) return false;
+    watched.x.sync(watched.display, False);
+    watched.caught = false;
+    const ErrorHandler ours = watched.x.set_error_handler(catch_any);
+    const Window itself = window_property(named, check);
+    watched.x.sync(watched.display, False);
+    watched.x.set_error_handler(ours);
+    return !watched.caught && itself == named;
+}
+
+void X11Window::place(const SDL_Rect& bounds) {
+    if (!watched.display || watched.gone) return;
+    watched.x.move_resize_window(watched.display, watched.window, bounds.x, bounds.y,
+                                 unsigned(bounds.w), unsigned(bounds.h));
+    watched.x.flush(watched.display);
+}
+
+}  // namespace tavik

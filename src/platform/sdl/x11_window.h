@@ -1,0 +1,45 @@
+#pragma once
+// What the window backend asks of X11 itself, where SDL has no way to say it.
+//
+// A window destroyed by another program (a window manager that crashed,
+// `xdotool windowclose`): on X11 every later call on it fails with an X
+// error, and the default handler of those ends the process on the spot with
+// a message. While the window is watched, the errors the gone window causes
+// are ignored instead, so that the game can end in order.
+//
+// Fullscreen with no window manager: SDL asks the window manager for it, and
+// with none running nothing happens, while SDL goes on as if the window
+// filled the display. The window is then made to fill it directly.
+//
+// Kept apart from the rest of the backend because the X11 headers define
+// names (KeyPress, Status, ...) the game uses for its own. Everything here
+// does nothing where the video driver is not X11.
+
+#include <SDL.h>
+
+namespace tavik {
+
+class X11Window {
+  public:
+    explicit X11Window(SDL_Window* window);
+    // Hands back the error handler it replaced, unless another has taken
+    // its place since.
+    ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    // Looks at an event; true once the window is gone.
+    bool notice(const SDL_Event& event);
+    bool gone() const;
+    // Waits until the display has answered every request made so far, so
+    // that errors they cause reach the watch while it is still in force.
+    void settle();
+
+    // Whether a window manager that follows the desktop conventions (and
+    // so carries out fullscreen requests) is running.
+    bool window_manager_running();
+    // Moves and sizes the window to `bounds` (in the display's pixels).
+    void place(const SDL_Rect& bounds);
+};
+
+}  // namespace tavik
