@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "board_pixels.h"
 #include "harness.h"
+#include "pixels.h"
 #include "platform/frame.h"
 #include "platform/presenter.h"
 #include "screen/font.h"

@@ -485,7 +485,8 @@ void Screen::raster_line(int x1, int y1, int x2, int y2, int colour) {
     // Straight lines are runs of pixels, cut to the clip rectangle.
     if (y1 == y2) {
         const int left = std::max(x1, xmin), right = std::min(x2, xmax);
-        std::memset(&pixels_[size_t(y1) * screen_width + size_t(left)], c, size_t(right - left + 1));
+        std::memset(&pixels_[size_t(y1) * screen_width + size_t(left)], c,
+                    size_t(right - left + 1));
         mark_changed({left, y1, right + 1, y1 + 1});
         ++generation_;
         return;
