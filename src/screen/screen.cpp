@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen/font.h"
+#include "screen/glyph_rows.h"
 #include "screen/text.h"
 
 namespace tavik {
@@ -150,22 +151,6 @@ void set_bytes(uint8_t* p, uint8_t value, int n) {
     }
 }
 
-// Each of the 256 rows a glyph can have as eight pixel masks of 0xFF (ink)
-// and 0 (paper), the leftmost pixel first in memory.
-constexpr std::array<uint64_t, 256> glyph_row_masks = [] {
-    std::array<uint64_t, 256> masks{};
-    for (int bits = 0; bits < 256; ++bits) {
-        uint64_t m = 0;
-        for (int c = 0; c < 8; ++c) {
-            if (!(bits & (0x80 >> c))) continue;
-            const int byte = std::endian::native == std::endian::little ? c : 7 - c;
-            m |= uint64_t{0xFF} << (8 * byte);
-        }
-        masks[size_t(bits)] = m;
-    }
-    return masks;
-}();
-
 }  // namespace
 
 Screen::Screen(ErrorTrap& errors) : errors_(errors) {
@@ -265,7 +250,7 @@ void Screen::fill_rect(int x1, int y1, int x2, int y2, int colour) {
 
 bool Screen::draw_cell(int row, int column, uint8_t character, uint8_t colour) {
     const auto& glyph = cp437_font[character];
-    const uint64_t ink = colour * byte_ones;
+    const uint64_t ink = in_every_byte(colour);
     uint8_t* out = &pixels_[size_t(16 * (row - 1)) * screen_width + size_t(8 * (column - 1))];
     uint64_t differs = 0;
     for (size_t r = 0; r < 16; ++r, out += screen_width) {
