@@ -8,7 +8,7 @@
 //   tavik-window-probe --expect FIRST.ppm [--timeout-ms N] [--trace] -- PROGRAM [ARGS...]
 //
 // Prints "pid N" once the program is started, then, when its window first
-// shows FIRST.ppm (enlarged to the window, nearest neighbour):
+// shows FIRST.ppm (enlarged to the window as the game's window enlarges it):
 //
 //   first FIRST_US COMPLETE_US WINDOWS WIDTH HEIGHT
 //
@@ -61,6 +61,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "sharp_picture.h"
 
 namespace {
 
@@ -125,10 +127,16 @@ Picture read_ppm(const std::string& path) {
     return p;
 }
 
-// Enlarged to the window as the window shows it: each window pixel takes the
-// picture's pixel under its centre.
+// Enlarged to the window as the game's window shows it: scaled sharply into
+// its 4:3 frame (at a whole multiple that is each pixel repeated, which is
+// also how the bare program's renderer enlarges its picture). A picture of
+// other colours than the palette's: each window pixel takes the picture's
+// pixel under its centre.
 Picture scaled(const Picture& p, int width, int height) {
-    Picture out{width, height, std::vector<uint32_t>(size_t(width) * size_t(height))};
+    Picture out{width, height,
+                tavik::bench::as_window_shows(p.pixels, p.width, p.height, width, height)};
+    if (!out.pixels.empty()) return out;
+    out.pixels.resize(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {
         const int sy = int((2LL * y + 1) * p.height / (2LL * height));
         for (int x = 0; x < width; ++x) {

@@ -43,6 +43,7 @@ struct Xlib {
 // Xlib has one error handler for the whole process, and the game one window.
 struct Watched {
     Xlib x;
+    SDL_Window* sdl_window = nullptr;
     Display* display = nullptr;
     Window window = 0;
     bool gone = false;
@@ -94,7 +95,8 @@ X11Window::X11Window(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     Xlib x;
     if (!x.open()) return;
-    watched = Watched{x, info.info.x11.display, info.info.x11.window, false, nullptr, false};
+    watched =
+        Watched{x, window, info.info.x11.display, info.info.x11.window, false, nullptr, false};
     watched.previous = x.set_error_handler(on_x_error);
     // The X events themselves, to see the window's DestroyNotify.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -112,8 +114,18 @@ bool X11Window::notice(const SDL_Event& event) {
     if (event.type == SDL_SYSWMEVENT && watched.window && event.syswm.msg &&
         event.syswm.msg->subsystem == SDL_SYSWM_X11) {
         const XEvent& e = event.syswm.msg->msg.x11.event;
-        if (e.type == DestroyNotify && e.xdestroywindow.window == watched.window)
-            watched.gone = true;
+        if (e.type == DestroyNotify && e.xdestroywindow.window == watched.window) {
+            // SDL itself makes the window anew when a renderer needs another
+            // kind (SDL_FRAMEBUFFER_ACCELERATION=1 asks for one): then the
+            // game's window lives on under another X window.
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (SDL_GetWindowWMInfo(watched.sdl_window, &info) &&
+                info.info.x11.window != watched.window)
+                watched.window = info.info.x11.window;
+            else
+                watched.gone = true;
+        }
     }
     return watched.gone;
 }
