@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The window benchmark: the game's window held against a bare SDL2 program.
+"""The window benchmark: the game's window held against a bare SDL2 program,
+and the headless hot paths beside them.
 
 Both run on a private X server (Xvfb) in the same run, driven and timed by
 the window probe (tavik-window-probe): keys through XTest, the window's
@@ -8,7 +9,9 @@ game draws headless for the same keys (tavik-window-reference). Prints, side
 by side, the time from start to the first complete frame, the CPU each
 program takes while it waits on each of its screens, the time from a key to
 changed window pixels, peak memory and threads, and the targets as ratios
-with PASS or MISS.
+with PASS or MISS. Below them, in the same table, the headless hot paths from
+the Google Benchmark suite (tavik_bench, when built): the whole start-up
+drawing and a key during play in memsets of the screen, and a PNG shot.
 
     bench/window/measure.py [--build DIR] [--runs N] [--idle SECONDS] [--keys N]
 
@@ -18,6 +21,7 @@ went wrong, 2 when it cannot run here (no X server, executables missing).
 
 import argparse
 import ctypes
+import json
 import os
 import select
 import shutil
@@ -32,6 +36,7 @@ from pathlib import Path
 BLINK_CYCLE = 1.9  # seconds: the title prompt's 400 ms shown and 1500 ms hidden
 SETTLE = 0.5  # seconds a screen is left alone before its CPU is counted
 EXECUTABLES = ("tavik", "tavik-bare-window", "tavik-window-probe", "tavik-window-reference")
+HOT_PATHS = "tavik_bench"  # optional: its rows are left out when it is not built
 
 
 class CannotRun(Exception):
@@ -328,6 +333,7 @@ class Bench:
         self.env = dict(os.environ, DISPLAY=xserver.display, SDL_VIDEODRIVER="x11")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.runs = 0
+        self.hot = None  # the headless hot paths' medians, once measured
         # The blinking titles are measured over whole blinks.
         self.title_seconds = max(1, round(args.idle / BLINK_CYCLE)) * BLINK_CYCLE
 
@@ -419,6 +425,30 @@ class Bench:
             probe.close()
 
 
+# --- The headless hot paths ---------------------------------------------------------
+
+
+def hot_paths(bench_exe, repetitions=5):
+    """{benchmark name: median real time in ns} of the hot paths, measured in one run,
+    with the memset of the whole screen they are read against."""
+    names = ["BM_MemsetScreen", "BM_StartUpDrawing", "BM_ArrowKeyDuringPlay",
+             "BM_LetterOverLetterDuringPlay", "BM_PngShotOfTheBoard", "BM_PngShotOfTheTextScreen"]
+    out = subprocess.run(
+        [bench_exe, f"--benchmark_filter=^({'|'.join(names)})$",
+         f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
+         "--benchmark_format=json"],
+        check=True, capture_output=True, text=True, timeout=600).stdout
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+    medians = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            medians[b["run_name"]] = b["real_time"] * scale[b["time_unit"]]
+    missing = [n for n in names if n not in medians]
+    if missing:
+        raise Failed(f"the benchmark suite has no {', '.join(missing)}")
+    return medians
+
+
 # --- The table ------------------------------------------------------------------
 
 
@@ -464,6 +494,24 @@ def report(game, bare, bench):
     ratio_row("peak memory (VmHWM)", game.peak_kib / 1024, bare.peak_kib / 1024, "MiB", 0.3)
     rows.append(("threads (most seen)", str(max(game.threads_seen)), str(max(bare.threads_seen)),
                  "", "", ""))
+    if bench.hot:
+        memset = bench.hot["BM_MemsetScreen"]
+
+        def memsets_row(figure, name, limit):
+            t = bench.hot[name]
+            r = t / memset
+            rows.append((figure, f"{t / 1e3:.1f} us", "", f"{r:.1f} memsets",
+                         f"<= {limit} memsets", "PASS" if r <= limit else "MISS"))
+
+        rows.append(("headless: memset of the screen", f"{memset / 1e3:.2f} us", "", "", "", ""))
+        memsets_row("headless: start-up drawing", "BM_StartUpDrawing", 100)
+        memsets_row("headless: arrow key in play", "BM_ArrowKeyDuringPlay", 2)
+        memsets_row("headless: letter over a letter", "BM_LetterOverLetterDuringPlay", 2)
+        for figure, name in (("headless: PNG shot, board", "BM_PngShotOfTheBoard"),
+                             ("headless: PNG shot, text screen", "BM_PngShotOfTheTextScreen")):
+            ms = bench.hot[name] / 1e6
+            rows.append((figure, f"{ms:.2f} ms", "", "", "<= 1.5 ms",
+                         "PASS" if ms <= 1.5 else "MISS"))
 
     header = ("figure", "tavik", "bare SDL2", "ratio", "target", "result")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
@@ -475,7 +523,9 @@ def report(game, bare, bench):
     sizes = ", ".join(sorted(game.sizes | bare.sizes))
     print(f"Window benchmark: {sizes} window on Xvfb {args.screen}; starts: median of "
           f"{args.runs}; idle: {args.idle:g} s a screen (the titles {bench.title_seconds:g} s, "
-          f"whole blinks); keys: {args.keys}")
+          f"whole blinks); keys: {args.keys}"
+          + ("; headless: medians of 5 repetitions" if bench.hot else
+             "; headless hot paths not measured (no tavik_bench)"))
     print()
     print(line(header))
     print(line(["-" * w for w in widths]))
@@ -552,6 +602,10 @@ def main():
         bench.game_session(game)
         progress("the bare program")
         bench.bare_session(bare)
+        hot_exe = build / HOT_PATHS
+        if os.access(hot_exe, os.X_OK):
+            progress("the headless hot paths")
+            bench.hot = hot_paths(hot_exe)
         report(game, bare, bench)
     finally:
         if xserver:
