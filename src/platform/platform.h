@@ -27,8 +27,11 @@ class Platform {
 
     // The lock keys' state when the program started.
     virtual LockState initial_locks() const = 0;
-    // Presents the screen if it changed, then moves every pending physical
-    // key press into the keyboard without waiting.
+    // Moves every pending physical key press into the keyboard without
+    // waiting. A backend presents the screen (what changed of it) wherever
+    // it would otherwise wait: here only if it sleeps for input because the
+    // game keeps polling with nothing to do, so that all a key draws goes
+    // out in one frame, and the first frame is the complete title screen.
     virtual void pump(Keyboard& keyboard, const Screen& screen) = 0;
     // Presents the screen if it changed, then sleeps until at least one key
     // press has been delivered into the keyboard.
@@ -44,7 +47,7 @@ class Platform {
     // dismisses it (window) or write it out (replay, terminal).
     virtual void finish(const Screen& screen) = 0;
 
-    // The game's keyboard reads, each after presenting the screen.
+    // The game's keyboard reads, through pump and wait_for_key.
     // poll_input never waits: the oldest pending key text (a character, or
     // char 0 + scan code) or click, or neither. poll_key is the same for a
     // reader that has no use for clicks: a click taken gives "". wait_key
