@@ -1,5 +1,5 @@
-// Reads the replay driver's PNG files: 8-bit palette (or grey) images,
-// not interlaced, as one colour index per pixel.
+// Reads the replay driver's PNG files: palette (or grey) images of 1, 2, 4
+// or 8 bits a pixel, not interlaced, as one colour index per pixel.
 import { readFileSync } from "node:fs";
 import { inflateSync } from "node:zlib";
 
@@ -38,22 +38,31 @@ export function readIndexedPng(path) {
     }
     at += 12 + length;
   }
-  if (depth !== 8 || (type !== 3 && type !== 0) || interlace !== 0)
-    throw new Error(`${path}: not an 8-bit indexed image (depth ${depth}, type ${type})`);
+  if (![1, 2, 4, 8].includes(depth) || (type !== 3 && type !== 0) || interlace !== 0)
+    throw new Error(`${path}: not an indexed image of 8 bits or fewer (depth ${depth}, type ${type})`);
   const raw = inflateSync(Buffer.concat(data));
+  // Rows are filtered byte by byte (a pixel of 8 bits or fewer counts as one
+  // byte), then the bytes hold the pixels from the high bits down.
+  const stride = Math.ceil((width * depth) / 8);
+  const mask = (1 << depth) - 1;
   const indices = new Uint8Array(width * height);
-  let previous = new Uint8Array(width);
+  let previous = new Uint8Array(stride);
   for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (width + 1)];
-    const line = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
-    const out = indices.subarray(y * width, (y + 1) * width);
-    for (let x = 0; x < width; ++x) {
-      const a = x > 0 ? out[x - 1] : 0, b = previous[x], c = x > 0 ? previous[x - 1] : 0;
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = new Uint8Array(stride);
+    for (let i = 0; i < stride; ++i) {
+      const a = i > 0 ? row[i - 1] : 0, b = previous[i], c = i > 0 ? previous[i - 1] : 0;
       const predictor = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
       if (predictor === undefined) throw new Error(`${path}: unknown filter ${filter}`);
-      out[x] = (line[x] + predictor) & 0xff;
+      row[i] = (line[i] + predictor) & 0xff;
     }
-    previous = out;
+    const out = indices.subarray(y * width, (y + 1) * width);
+    for (let x = 0; x < width; ++x) {
+      const bit = x * depth;
+      out[x] = (row[bit >> 3] >> (8 - depth - (bit & 7))) & mask;
+    }
+    previous = row;
   }
   return { width, height, indices, palette };
 }
