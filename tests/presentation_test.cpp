@@ -257,7 +257,8 @@ TEST(SharpScaling, EachPixelBecomesAnEvenRunWithAtMostOneBlendedEdge) {
             }
         }
         if (d % n == 0) {
-            EXPECT_TRUE(std::all_of(pure.begin(), pure.end(), [&](int p) { return p == d / n; }));
+            const int whole = d / n;
+            EXPECT_TRUE(std::all_of(pure.begin(), pure.end(), [&](int p) { return p == whole; }));
         } else if (d > 2 * n) {
             const auto [fewest, most] = std::minmax_element(pure.begin(), pure.end());
             EXPECT_GE(*fewest, 1) << n << "->" << d;
