@@ -236,9 +236,16 @@ struct SdlPlatform::Impl {
             SDL_FreeSurface(icon);
         }
         x11 = std::make_unique<X11Window>(window);
-        // Leaving a fullscreen start goes back to this size.
+        // Leaving a fullscreen start goes back to this size, centred.
         windowed_w = screen_width * scale;
         windowed_h = screen_height * scale;
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
+            windowed_x = display.x + (display.w - windowed_w) / 2;
+            windowed_y = display.y + (display.h - windowed_h) / 2;
+            // A fullscreen start with no window manager to carry it out.
+            if (options.fullscreen && !x11->window_manager_running()) x11->place(display);
+        }
         // Smaller, and the screen's pixels would no longer each have one of
         // the window's.
         SDL_SetWindowMinimumSize(window, screen_width, screen_height);
