@@ -11,8 +11,8 @@
 
 #include "core/errors.h"
 #include "input/keyboard.h"
-#include "platform/sdl/window_icon.h"
 #include "platform/presenter.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_window.h"
 #include "platform/terminal.h"
 #include "screen/cp437.h"
