@@ -237,10 +237,12 @@ void HeadlessPlatform::pump(Keyboard& keyboard, const Screen& screen) {
     // Only one deliverable key at a time: the game sees each key after it
     // has handled the previous one completely.
     if (keyboard.has_pending()) return;
-    // Each key comes as if typed once the screen was shown: the window
-    // presents before it sleeps for a key. Only the title screen's first
-    // poll, before anything was shown, finds its key without a present.
-    if (!presents_.empty()) present(screen);
+    // In a window each key comes as if typed once the screen was shown: the
+    // window presents before it sleeps for a key. Before its first frame
+    // nothing was shown, so nothing was typed yet (the title screen's first
+    // poll then finds no key and blinks its prompt once).
+    if (windowed_ && presents_.empty()) return;
+    present(screen);
     feed(keyboard, screen);
 }
 

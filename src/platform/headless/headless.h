@@ -64,6 +64,7 @@ class HeadlessPlatform final : public Platform {
     // window backend presents it, at the moments it would: before every
     // wait for a key or for time to pass (the first time complete), with
     // only what changed since the previous present. Each present is kept.
+    // As in the window, a poll before the first frame finds no key.
     void show_in_window(int width, int height, ScaleMode mode = ScaleMode::sharp);
     struct Present {
         bool whole = false;
