@@ -53,7 +53,13 @@ class ReferencePlatform final : public Platform {
     HeadlessPlatform& inner() { return inner_; }
 
     LockState initial_locks() const override { return inner_.initial_locks(); }
-    void pump(Keyboard& keyboard, const Screen& screen) override { inner_.pump(keyboard, screen); }
+    // Before the title's first pause nothing has been shown, so no key has
+    // been typed yet: the title's first poll finds none, as in the window,
+    // and the prompt blinks once (a key already there would end the title
+    // without a pause).
+    void pump(Keyboard& keyboard, const Screen& screen) override {
+        if (title_written_) inner_.pump(keyboard, screen);
+    }
     void wait_for_key(Keyboard& keyboard, const Screen& screen) override {
         inner_.wait_for_key(keyboard, screen);
     }
