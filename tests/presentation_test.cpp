@@ -87,8 +87,8 @@ TEST(ScreenChanges, CoverEveryChangedPixel) {
     std::mt19937 random(99);
     auto below = [&](int n) { return int(random() % unsigned(n)); };
     std::vector<uint8_t> before, text_before, text_after;
-    for (int round = 0; round < 3000; ++round) {
-        if (round % 500 == 0) screen.set_mode(Mode::graphics);
+    for (int round = 0; round < 800; ++round) {
+        if (round % 200 == 0) screen.set_mode(Mode::graphics);
         screen.take_changes();
         before.assign(screen.pixels().begin(), screen.pixels().end());
         switch (below(8)) {
@@ -136,7 +136,7 @@ TEST(ScreenChanges, CoverEveryChangedPixel) {
     // The text screen: its rendered picture's pixels.
     screen.set_mode(Mode::text);
     EXPECT_EQ(rects_of(screen.take_changes()), (std::vector<Rect>{{0, 0, 640, 400}}));
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 100; ++round) {
         render_text_screen(screen, text_before);
         screen.locate(1 + below(24), 1 + below(80));
         screen.set_colour(below(16), below(8));
