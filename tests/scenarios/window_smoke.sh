@@ -69,8 +69,8 @@ start_xvfb() {
 start_xvfb || start_xvfb || skip "no X server could be started: $(tail -n 1 xvfb.log 2>/dev/null)"
 unset WAYLAND_DISPLAY
 
-# The whole test stays well under a minute.
-deadline=$((SECONDS + 50))
+# The whole test stays well under two minutes.
+deadline=$((SECONDS + 100))
 check_deadline() { [ "$SECONDS" -lt "$deadline" ] || fail "out of time: $*"; }
 
 # --- The reference pictures: the replay driver's shots of the same keys, in
@@ -332,5 +332,31 @@ wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after the window was destroyed"
 [ ! -s five/stderr ] || fail "stderr after the window was destroyed: $(cat five/stderr)"
 cmp five/tavik9.sav expected.sav || fail "a destroyed window changed the save file"
+
+# --- 6. The pointer: a click on a white cell moves the cursor there, as the
+# replay's click token does; a click on a black square and one beside the
+# grid change nothing. Screen pixels are clicked at the centre of their
+# block in the window.
+click_at() {  # SCREEN-X SCREEN-Y
+    xdotool mousemove --window "$window" $(($1 * win_w / 640 + win_w / 1280)) \
+        $(($2 * win_h / 480 + win_h / 960)) click 1
+    sleep 0.1
+}
+start_game six
+press x
+click_at 190 214
+reference clicked "" x "<click:190,214>" "<shot:clicked>"
+wait_for_screen clicked
+click_at 118 166  # a black square
+click_at 500 300  # the side panel
+press a
+reference typed "" x "<click:190,214>" a "<shot:typed>"
+wait_for_screen typed
+press Escape n
+reference final "" x "<click:190,214>" a "<Esc>" n
+wait_for_screen final
+press space
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after the clicks"
 
 echo "window smoke test passed in ${SECONDS}s"

@@ -176,6 +176,7 @@ struct SdlPlatform::Impl {
     bool whole = true;
     const SDL_Surface* shown_surface = nullptr;
     const void* shown_pixels = nullptr;
+    Mode shown_mode = Mode::graphics;
     // Where the picture is drawn when the window's pixels are not 32-bit
     // RGB; the drawn rectangles are then converted into the window's.
     SDL_Surface* staging = nullptr;
@@ -332,6 +333,7 @@ struct SdlPlatform::Impl {
         whole = false;
         shown_surface = surface;
         shown_pixels = surface->pixels;
+        shown_mode = screen.state().mode;
     }
 
     void toggle_fullscreen() {
@@ -414,11 +416,28 @@ struct SdlPlatform::Impl {
         }
     }
 
+    // A press of the primary button (a tap arrives as one too): a click on
+    // the screen pixel under it, when the graphics screen is shown there.
+    void mouse_down(const SDL_MouseButtonEvent& e, Keyboard& keyboard) {
+        if (e.button != SDL_BUTTON_LEFT || !shown_surface || shown_mode != Mode::graphics) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w <= 0 || h <= 0) return;
+        // The event's window point in the surface's pixels, which are more
+        // than points only on a display that scales windows up.
+        const int x = int(int64_t(e.x) * shown_surface->w / w);
+        const int y = int(int64_t(e.y) * shown_surface->h / h);
+        if (const auto at = presenter.frame().screen_point(x, y, screen_width, screen_height))
+            keyboard.click({at->x, at->y});
+    }
+
     void handle(const SDL_Event& e, Keyboard& keyboard) {
         if (e.type == SDL_KEYDOWN)
             key_down(e.key, keyboard);
         else if (e.type == SDL_TEXTINPUT)
             text_input(e.text.text, keyboard);
+        else if (e.type == SDL_MOUSEBUTTONDOWN)
+            mouse_down(e.button, keyboard);
         else
             window_event(e);
     }
