@@ -35,9 +35,19 @@ void pack_row(const uint8_t* row, int width, png_byte* out) {
         *out = png_byte((row[x] & 0x0F) << 4 | (x + 1 < width ? row[x + 1] & 0x0F : 0));
 }
 
-// libpng reports failures by longjmp; this keeps the jump away from any
-// object with a destructor (the caller owns the row buffer).
-bool write_indexed(FILE* file, const uint8_t* pixels, int width, int height, png_byte* packed) {
+// What a file holds and where its rows come from. The rows are made into
+// one buffer, the caller's, so that nothing with a destructor lives where
+// libpng's longjmp can cross it.
+struct Layout {
+    int width, height;
+    int bit_depth, colour_type;
+    const png_color* palette;  // null for an image without one
+    int palette_size;
+    void (*make_row)(const void* source, int width, int y, png_byte* out);
+    const void* source;
+};
+
+bool write_rows(FILE* file, const Layout& layout, png_byte* row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -50,25 +60,34 @@ bool write_indexed(FILE* file, const uint8_t* pixels, int width, int height, png
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 4, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The screens are long runs of a few colours: row filters gain nothing on
-    // them, and a fast deflate level finds the runs anyway (the board takes a
-    // fifth of the default level's work for a file a tenth larger).
+    png_set_IHDR(png, info, png_uint_32(layout.width), png_uint_32(layout.height), layout.bit_depth,
+                 layout.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // The pictures are long runs of a few colours: row filters gain nothing
+    // on them, and a fast deflate level finds the runs anyway (the board
+    // takes a fifth of the default level's work for a file a tenth larger).
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 2);
-    png_color palette[16];
-    for (size_t i = 0; i < vga_palette.size(); ++i)
-        palette[i] = png_color{vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
-    png_set_PLTE(png, info, palette, 16);
+    if (layout.palette) png_set_PLTE(png, info, layout.palette, layout.palette_size);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        pack_row(pixels + size_t(y) * size_t(width), width, packed);
-        png_write_row(png, packed);
+    for (int y = 0; y < layout.height; ++y) {
+        layout.make_row(layout.source, layout.width, y, row);
+        png_write_row(png, row);
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+// Writes the file whole or leaves none behind.
+bool write_file(const std::string& path, const Layout& layout, size_t row_bytes) {
+    std::vector<png_byte> row(row_bytes);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = write_rows(file, layout, row.data());
+    ok = (std::fclose(file) == 0) && ok;
+    if (!ok) std::remove(path.c_str());
+    return ok;
 }
 
 }  // namespace
@@ -76,13 +95,37 @@ bool write_indexed(FILE* file, const uint8_t* pixels, int width, int height, png
 bool write_png(const Screen& screen, const std::string& path) {
     std::vector<uint8_t> scratch;
     const IndexedPicture picture = picture_of(screen, scratch);
-    std::vector<png_byte> packed(size_t(picture.width + 1) / 2);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = write_indexed(file, picture.pixels, picture.width, picture.height, packed.data());
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
+    png_color palette[16];
+    for (size_t i = 0; i < vga_palette.size(); ++i)
+        palette[i] = png_color{vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
+    const Layout layout{
+        picture.width,
+        picture.height,
+        4,
+        PNG_COLOR_TYPE_PALETTE,
+        palette,
+        16,
+        [](const void* source, int width, int y, png_byte* out) {
+            pack_row(static_cast<const uint8_t*>(source) + size_t(y) * size_t(width), width, out);
+        },
+        picture.pixels};
+    return write_file(path, layout, size_t(picture.width + 1) / 2);
+}
+
+bool write_rgba_png(const std::string& path, const uint8_t* rgba, int width, int height) {
+    const Layout layout{
+        width,
+        height,
+        8,
+        PNG_COLOR_TYPE_RGBA,
+        nullptr,
+        0,
+        [](const void* source, int w, int y, png_byte* out) {
+            std::memcpy(out, static_cast<const uint8_t*>(source) + size_t(y) * size_t(w) * 4,
+                        size_t(w) * 4);
+        },
+        rgba};
+    return write_file(path, layout, size_t(width) * 4);
 }
 
 }  // namespace tavik

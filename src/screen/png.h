@@ -1,6 +1,7 @@
 #pragma once
-// PNG files of the screen in either mode.
+// PNG files: the screen in either mode, and the icon's pictures.
 
+#include <cstdint>
 #include <string>
 
 #include "screen/screen.h"
@@ -11,5 +12,9 @@ namespace tavik {
 // 640 x 480 in graphics mode, the rendered text screen (640 x 400) in text
 // mode. Returns false, leaving no file behind, when it cannot be written.
 bool write_png(const Screen& screen, const std::string& path);
+
+// Writes `width` x `height` pixels of red, green, blue and alpha bytes, row
+// by row, as an 8-bit RGBA PNG (the icon); the same promise.
+bool write_rgba_png(const std::string& path, const uint8_t* rgba, int width, int height);
 
 }  // namespace tavik

@@ -3,8 +3,6 @@
 // the C++ source of the window's icon (tavik::window_icon) at WINDOW_SIZE.
 //
 //     tavik-icongen OUT_DIR NAME WINDOW_ICON_CPP WINDOW_SIZE SIZE...
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,43 +10,10 @@
 
 #include "core/errors.h"
 #include "icon.h"
+#include "screen/png.h"
 #include "screen/screen.h"
 
 namespace {
-
-// libpng reports failures by longjmp; this keeps the jump away from any
-// object with a destructor.
-bool write_rgba(FILE* file, const tavik::icon::Image& image) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    const auto size = png_uint_32(image.size);
-    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.size; ++y)
-        png_write_row(png, const_cast<png_bytep>(&image.rgba[size_t(y) * size * 4]));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-bool write_png(const std::string& path, const tavik::icon::Image& image) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = write_rgba(file, image);
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
-}
 
 bool write_source(const std::string& path, const tavik::icon::Image& image) {
     std::ofstream out(path, std::ios::trunc);
@@ -83,7 +48,9 @@ int main(int argc, char** argv) {
         const int size = std::stoi(argv[i]);
         const std::filesystem::path dir = out_dir / std::to_string(size);
         std::filesystem::create_directories(dir);
-        if (!write_png((dir / (name + ".png")).string(), tavik::icon::scaled(drawn, size))) {
+        const tavik::icon::Image icon = tavik::icon::scaled(drawn, size);
+        if (!tavik::write_rgba_png((dir / (name + ".png")).string(), icon.rgba.data(), icon.size,
+                                   icon.size)) {
             std::fprintf(stderr, "tavik-icongen: cannot write the %d pixel icon\n", size);
             return 1;
         }
