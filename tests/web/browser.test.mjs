@@ -1,6 +1,7 @@
-// The web page in headless Chromium, played with real key events; its
-// canvas must equal, index for index, the replay driver's shots of the same
-// keys, and its save file the one the replay driver writes.
+// The web page in headless Chromium, played with real key, mouse and touch
+// events; its canvas must equal, index for index, the replay driver's shots
+// of the same keys and clicks, and its save file the one the replay driver
+// writes.
 //
 //     TAVIK_PAGE=build-web/web TAVIK_REPLAY=build/tavik-replay node --test browser.test.mjs
 import assert from "node:assert/strict";
@@ -290,5 +291,169 @@ test("the canvas is the largest whole multiple of the screen that fits, crisp, a
     } finally {
       await game.close();
     }
+  }
+});
+
+describe("pointing at the board with the mouse or a finger", () => {
+  // Screen pixels, as in <click:X,Y>: the last white pixel of the cell in
+  // row 10, column 5 before the grid lines right of and below it, and the
+  // first of the cell in row 3, column 1 after the frame and the line above
+  // it, so that a point mapped a pixel off lands on a line and does nothing.
+  const beforeLines = "<click:130,282>";
+  const afterLines = "<click:13,115>";
+  // The black square in row 5, column 5, the lines next to those pixels,
+  // the header, the side panel and the clue panels.
+  const offTheCells = ["<click:119,166>", "<click:131,282>", "<click:130,283>", "<click:12,115>",
+                       "<click:13,114>", "<click:5,5>", "<click:500,300>", "<click:200,440>"];
+  const same = (a, b) => a.indices.every((v, i) => v === b.indices[i]);
+  let replay;
+  before(() => {
+    replay = new Replay(driver);
+  });
+  after(() => replay.remove());
+
+  // Where the canvas lies on the page, in CSS pixels.
+  const placement = (game) => game.page.$eval("#screen", (c) => {
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+
+  test("a mouse click on a cell moves the cursor there; on a black square, a line, off the grid " +
+       "or under the solution it does nothing", async () => {
+    const tokens = [
+      "x", "<shot:board>", ...offTheCells, "<shot:off-the-cells>", beforeLines, "<shot:clicked>",
+      "a", "<shot:written>", "\\", "<shot:solution>", afterLines, "<shot:solution-clicked>",
+      "<Up>", "<shot:after-solution>",
+    ];
+    const shots = replay.run(tokens);
+    // The points are what they are said to be.
+    assert.ok(same(shots["off-the-cells"], shots.board), "the replay moved for a point off the cells");
+    assert.ok(!same(shots.clicked, shots.board), "the replay did not move for a point on a cell");
+    assert.ok(same(shots["solution-clicked"], shots.solution), "the replay moved under the solution");
+    // Twice the screen's size, away from the page's left edge.
+    const game = await openPage(chromium.browser, server.url, { viewport: { width: 1600, height: 1100 } });
+    try {
+      assert.deepEqual(await placement(game), { left: 160, top: 0, width: 1280, height: 960 });
+      assert.equal(await game.page.$eval("#screen", (c) => getComputedStyle(c).cursor), "default");
+      await game.play(tokens, shots);
+      const events = await game.page.evaluate(() => window.__pointerEvents);
+      const taken = events.filter((e) => e.type === "mousedown");
+      assert.equal(taken.length, offTheCells.length + 2);
+      assert.ok(taken.every((e) => e.prevented), "a press on the canvas starts no selection");
+    } finally {
+      await game.close();
+    }
+  });
+
+  test("a tap on a cell moves the cursor there, and comes as no mouse press, scroll or zoom", async () => {
+    const tokens = ["x", "<shot:board>", afterLines, "<shot:tapped>", "<click:119,166>", "<shot:black-tapped>",
+                    beforeLines, "<shot:tapped-again>", "1"];
+    const shots = replay.run(tokens);
+    assert.ok(!same(shots.tapped, shots.board) && !same(shots["tapped-again"], shots.tapped));
+    assert.ok(same(shots["black-tapped"], shots.tapped));
+    // 8/3 CSS pixels to a screen pixel (four device pixels at a ratio of
+    // 1.5), the canvas moved down from the page's top, too.
+    const game = await openPage(chromium.browser, server.url, {
+      viewport: { width: 1900, height: 1500, deviceScaleFactor: 1.5, hasTouch: true },
+      before: () => addEventListener("DOMContentLoaded", () => {
+        document.getElementById("screen").style.marginTop = "37px";
+      }),
+    });
+    try {
+      const box = await placement(game);
+      assert.deepEqual([box.width, box.height].map((v) => Math.round(v * 3)), [640 * 8, 480 * 8]);
+      assert.ok(box.left > 90 && box.top === 37, `the canvas is at ${box.left}, ${box.top}`);
+      assert.equal(await game.page.$eval("#screen", (c) => getComputedStyle(c).touchAction), "none");
+      await game.play(tokens, shots, { pointer: "touch" });
+      // The last key came after everything the taps could have brought.
+      const events = await game.page.evaluate(() => window.__pointerEvents);
+      assert.deepEqual(events.map((e) => e.type), Array(3).fill(["touchstart", "touchend"]).flat());
+      assert.ok(events.every((e) => e.type !== "touchstart" || e.prevented),
+                "every touchstart is kept from the browser");
+      const view = await game.page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale]);
+      assert.deepEqual(view, [0, 0, 1]);
+    } finally {
+      await game.close();
+    }
+  });
+
+  test("a click on the title screen neither cuts its pause short nor reaches the board", async () => {
+    const shots = replay.run([beforeLines, "x", "<shot:board>"]);
+    const game = await openPage(chromium.browser, server.url);
+    try {
+      await game.settle("the title", { blinking: true });
+      await game.point(130, 282);
+      await game.settle("the click", { blinking: true });
+      const timers = await game.page.evaluate(() => window.__timers());
+      assert.equal(timers.cancelled, 0, "the click ended a pause");
+      assert.equal(timers.pending.length, 1);
+      assert.equal((await game.seam()).waiting, true);
+      await game.play(["x", "<shot:board>"], shots);
+      // A key does cut it short.
+      assert.equal((await game.page.evaluate(() => window.__timers())).cancelled, 1);
+    } finally {
+      await game.close();
+    }
+  });
+});
+
+test("a change puts on the canvas only what it changed; a new picture size puts it all", async () => {
+  // Runs in the page first: each putImageData's rectangle and the canvas's size then.
+  const recordPuts = () => {
+    window.__puts = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, ...dirty) {
+      const [x, y, w, h] = dirty.length === 4 ? dirty : [0, 0, image.width, image.height];
+      window.__puts.push({
+        rect: [dx + x, dy + y, dx + x + w, dy + y + h],
+        canvas: [this.canvas.width, this.canvas.height],
+      });
+      return put.call(this, image, dx, dy, ...dirty);
+    };
+  };
+  // A cell and its grid lines, as left, top, right, bottom: x as it is, y
+  // through the board's window (0..479 onto rows 59..479).
+  const onBoard = (y) => 59 + Math.round((y * 420) / 479);
+  const cell = (row, column) => [11 + 24 * (column - 1), onBoard(15 + 24 * (row - 1)), 12 + 24 * column,
+                                 onBoard(15 + 24 * row) + 1];
+  const cluePanels = [0, 16 * 23, 8 * 42, 16 * 29];
+  const cases = [
+    { tokens: ["a"], allowed: [cell(1, 3)] },
+    { tokens: ["1"], allowed: [] },
+    { tokens: ["<Right>"], allowed: [cell(1, 3), cell(1, 4), cluePanels] },
+    { tokens: ["<click:130,282>"], allowed: [cell(1, 4), cell(10, 5), cluePanels] },
+  ];
+  const game = await openPage(chromium.browser, server.url, { before: recordPuts });
+  const takePuts = () => game.page.evaluate(() => window.__puts.splice(0));
+  try {
+    await game.settle("the title", { blinking: true });
+    assert.deepEqual((await takePuts())[0], { rect: [0, 0, 640, 480], canvas: [640, 480] });
+    await game.type(["x"]);
+    await game.settle("the board");
+    await takePuts();
+    for (const { tokens, allowed } of cases) {
+      await game.type(tokens);
+      await game.settle(tokens.join(" "));
+      const puts = await takePuts();
+      if (!allowed.length) assert.deepEqual(puts, [], `${tokens}: put something`);
+      for (const { rect } of puts) {
+        const inside = allowed.some(([left, top, right, bottom]) =>
+          rect[0] >= left && rect[1] >= top && rect[2] <= right && rect[3] <= bottom);
+        assert.ok(inside, `${tokens}: put ${rect}, outside ${JSON.stringify(allowed)}`);
+      }
+      if (allowed.length) assert.ok(puts.length > 0, `${tokens}: put nothing`);
+    }
+    // The closing screen is a picture of another size, put whole; a click
+    // on it, the text screen, does nothing.
+    await game.type(["<Esc>", "y"]);
+    await game.settle("the closing screen");
+    assert.deepEqual((await takePuts()).at(-1), { rect: [0, 0, 640, 400], canvas: [640, 400] });
+    const closing = await game.screen();
+    await game.point(320, 200);
+    await game.settle("the click");
+    assert.deepEqual(await takePuts(), []);
+    assertSameScreen("closing screen, clicked", await game.screen(), closing);
+  } finally {
+    await game.close();
   }
 });

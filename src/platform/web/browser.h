@@ -1,19 +1,24 @@
 #pragma once
 // The page's side of the backend, written in JavaScript (browser.js) and
-// linked into the program: the canvas, the key events, the timers, the
-// storage and the message line beside the canvas.
+// linked into the program: the canvas, the key, mouse and touch events, the
+// timers, the storage and the message line beside the canvas.
 
 #include <cstdint>
 
 extern "C" {
 
-// Starts taking the canvas's key events; the test seam's flags start over.
+// Starts taking the canvas's key, mouse and touch events; the test seam's
+// flags start over.
 void tavik_web_start();
-// Shows a picture of RGBA pixels on the canvas, resizing its backing store
-// to the picture (640 x 480 graphics, 640 x 400 text).
-void tavik_web_present(const uint8_t* rgba, int width, int height, int text_mode);
+// Puts `count` rectangles (left, top, right, bottom: four numbers each) of a
+// picture of RGBA pixels on the canvas, resizing its backing store to the
+// picture (640 x 480 graphics, 640 x 400 text); a canvas resized is blank,
+// and takes the whole picture.
+void tavik_web_present(const uint8_t* rgba, int width, int height, const int32_t* rects, int count,
+                       int text_mode);
 // Suspends the program until a key comes, or until `milliseconds` have
-// passed when that is not negative. The tab is idle meanwhile.
+// passed when that is not negative. A click wakes only a sleep with no end:
+// a pause lets its time pass whatever is clicked. The tab is idle meanwhile.
 void tavik_web_sleep(int milliseconds);
 // The program has ended through its closing screen.
 void tavik_web_finished();

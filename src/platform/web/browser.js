@@ -7,6 +7,9 @@ mergeInto(LibraryManager.library, {
   $TavikPage: {
     // Wakes the suspended program; set while it sleeps.
     wake: null,
+    // Whether that sleep waits for input (a click wakes it) rather than
+    // letting time pass (a click leaves it be).
+    untilInput: false,
     // Stops taking the canvas's events.
     detach: null,
     context: null,
@@ -74,22 +77,67 @@ mergeInto(LibraryManager.library, {
       if (TavikPage.wake) TavikPage.wake();
     };
     canvas.addEventListener('keydown', onKeyDown);
-    // Pointer presses on the canvas will be handed to the game here too.
+
+    // A press at a point of the page goes to the game as a click on the
+    // pixel of the backing store under it, the CSS scaling undone (the
+    // canvas has no border or padding). It wakes a read waiting for input,
+    // which takes it or passes over it; it does not end a pause.
+    var press = function(clientX, clientY) {
+      var box = canvas.getBoundingClientRect();
+      if (!(box.width > 0 && box.height > 0)) return false;
+      var x = Math.floor((clientX - box.left) * canvas.width / box.width);
+      var y = Math.floor((clientY - box.top) * canvas.height / box.height);
+      if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return false;
+      if (!_tavik_web_click(x, y)) return false;
+      if (TavikPage.wake && TavikPage.untilInput) {
+        seam.waiting = false;
+        TavikPage.wake();
+      }
+      return true;
+    };
+    var onMouseDown = function(e) {
+      // No text selection starts on the canvas; the page focuses it itself.
+      if (e.button === 0 && press(e.clientX, e.clientY)) e.preventDefault();
+    };
+    var onTouchStart = function(e) {
+      // A tap neither scrolls nor zooms the page, nor comes again as a
+      // mouse press. One finger down is a tap; a second is a gesture.
+      e.preventDefault();
+      if (e.touches.length === 1 && e.changedTouches.length === 1)
+        press(e.changedTouches[0].clientX, e.changedTouches[0].clientY);
+    };
+    canvas.addEventListener('mousedown', onMouseDown);
+    canvas.addEventListener('touchstart', onTouchStart, {passive: false});
     TavikPage.detach = function() {
       canvas.removeEventListener('keydown', onKeyDown);
+      canvas.removeEventListener('mousedown', onMouseDown);
+      canvas.removeEventListener('touchstart', onTouchStart);
     };
   },
 
   tavik_web_present__deps: ['$TavikPage'],
-  tavik_web_present: function(rgba, width, height, textMode) {
+  tavik_web_present: function(rgba, width, height, rects, count, textMode) {
     var canvas = Module['canvas'];
+    var whole = false;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      whole = true;
     }
     if (!TavikPage.context) TavikPage.context = canvas.getContext('2d', {alpha: false});
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    TavikPage.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    // A view of the program's picture, not a copy: only the rectangles are
+    // taken from it.
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                              width, height);
+    if (whole) {
+      TavikPage.context.putImageData(image, 0, 0);
+    } else {
+      for (var i = 0, at = rects >> 2; i < count; ++i, at += 4) {
+        var left = HEAP32[at], top = HEAP32[at + 1];
+        TavikPage.context.putImageData(image, 0, 0, left, top, HEAP32[at + 2] - left,
+                                       HEAP32[at + 3] - top);
+      }
+    }
     Module['tavik'].mode = textMode ? 'text' : 'graphics';
   },
 
@@ -108,6 +156,7 @@ mergeInto(LibraryManager.library, {
       };
       if (milliseconds >= 0) timer = setTimeout(done, milliseconds);
       TavikPage.wake = done;
+      TavikPage.untilInput = milliseconds < 0;
       seam.waiting = true;
     });
   },

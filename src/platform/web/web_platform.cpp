@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/web/browser.h"
@@ -36,6 +37,14 @@ bool WebPlatform::key_down(std::string_view key, std::string_view code, char32_t
     return true;
 }
 
+bool WebPlatform::pointer_down(int x, int y) {
+    if (presented_mode_ != Mode::graphics || x < 0 || x >= screen_width || y < 0 ||
+        y >= screen_height)
+        return false;
+    presses_.emplace_back(Click{x, y});
+    return true;
+}
+
 void WebPlatform::present(const Screen& screen) {
     // Each index's colour as the canvas stores it: R, G, B, A in memory order
     // (WebAssembly memory is little-endian).
@@ -47,27 +56,50 @@ void WebPlatform::present(const Screen& screen) {
         }
         return colours;
     }();
+    const ChangeRecord changes = screen.take_changes();
+    // A change of mode marks the whole new picture, so an empty record means
+    // the picture's size is as it was.
+    if (changes.empty() && presented_width_ > 0) return;
     const IndexedPicture picture = picture_of(screen, text_pixels_);
-    rgba_.resize(size_t(picture.width) * size_t(picture.height));
-    for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = rgba_of[picture.pixels[i] & 0x0F];
+    const Rect all{0, 0, picture.width, picture.height};
+    sent_.clear();
+    auto convert = [&](const Rect& r) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            const size_t row = size_t(y) * size_t(picture.width);
+            for (size_t i = row + size_t(r.left), end = row + size_t(r.right); i < end; ++i)
+                rgba_[i] = rgba_of[picture.pixels[i] & 0x0F];
+        }
+        sent_.insert(sent_.end(), {r.left, r.top, r.right, r.bottom});
+    };
+    if (picture.width != presented_width_ || picture.height != presented_height_) {
+        rgba_.resize(size_t(picture.width) * size_t(picture.height));
+        presented_width_ = picture.width;
+        presented_height_ = picture.height;
+        convert(all);
+    } else {
+        for (const Rect& changed : changes.rects()) {
+            const Rect r{std::max(changed.left, 0), std::max(changed.top, 0),
+                         std::min(changed.right, all.right), std::min(changed.bottom, all.bottom)};
+            if (!r.empty()) convert(r);
+        }
+    }
     presented_mode_ = screen.state().mode;
-    presented_generation_ = screen.generation();
     tavik_web_present(reinterpret_cast<const uint8_t*>(rgba_.data()), picture.width, picture.height,
-                      presented_mode_ == Mode::text ? 1 : 0);
-}
-
-void WebPlatform::present_if_changed(const Screen& screen) {
-    if (screen.generation() != presented_generation_ || screen.state().mode != presented_mode_)
-        present(screen);
+                      sent_.data(), int(sent_.size() / 4), presented_mode_ == Mode::text ? 1 : 0);
 }
 
 void WebPlatform::deliver(Keyboard& keyboard) {
-    for (; !presses_.empty(); presses_.pop_front()) keyboard.press(presses_.front());
+    for (; !presses_.empty(); presses_.pop_front()) {
+        if (const auto* key = std::get_if<KeyPress>(&presses_.front()))
+            keyboard.press(*key);
+        else
+            keyboard.click(std::get<Click>(presses_.front()));
+    }
 }
 
 void WebPlatform::wait_for_input(Keyboard& keyboard, const Screen& screen) {
     while (!keyboard.has_pending() && !close_requested()) {
-        present_if_changed(screen);
+        present(screen);
         tavik_web_sleep(until_input);
         deliver(keyboard);
     }
@@ -75,7 +107,7 @@ void WebPlatform::wait_for_input(Keyboard& keyboard, const Screen& screen) {
 }
 
 void WebPlatform::pump(Keyboard& keyboard, const Screen& screen) {
-    present_if_changed(screen);
+    present(screen);
     deliver(keyboard);
     honour_close(keyboard);
     if (keyboard.has_pending()) {
@@ -90,7 +122,7 @@ void WebPlatform::pump(Keyboard& keyboard, const Screen& screen) {
 
 void WebPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
     idle_polls_ = 0;
-    present_if_changed(screen);
+    present(screen);
     deliver(keyboard);
     honour_close(keyboard);
     wait_for_input(keyboard, screen);
@@ -99,10 +131,10 @@ void WebPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
 void WebPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
                         const Screen& screen) {
     idle_polls_ = 0;
-    present_if_changed(screen);
+    present(screen);
     deliver(keyboard);
     // A key that is already there, or one that comes meanwhile, ends the
-    // pause at once.
+    // pause at once; a click does not (the page wakes no pause for one).
     if (keyboard.has_pending_key() || close_requested()) return;
     tavik_web_sleep(int(duration.count()));
     deliver(keyboard);
@@ -120,4 +152,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_key(const char* key, const char* c
                                                   int modifiers) {
     if (!tavik::active) return 0;
     return tavik::active->key_down(key, code, char32_t(character), unsigned(modifiers)) ? 1 : 0;
+}
+
+// Called by the page for a press of the primary mouse button or a tap on the
+// canvas, at a pixel of its backing store; 1 when the game took it.
+extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_click(int x, int y) {
+    if (!tavik::active) return 0;
+    return tavik::active->pointer_down(x, y) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The browser backend: the screen in the page's canvas, key presses from its
-// keydown events, time from the browser's timers. Every wait suspends the
+// keydown events, clicks from its mouse and touch events, time from the
+// browser's timers. Every wait suspends the
 // program and hands the tab back to the browser until a key or a timer wakes
 // it again, so a waiting game costs the tab nothing. Only this directory
 // knows the browser.
@@ -8,8 +9,8 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <limits>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "input/keyboard.h"
@@ -41,22 +42,29 @@ class WebPlatform final : public Platform {
     // page then keeps from the browser (no scrolling, no shortcut).
     bool key_down(std::string_view key, std::string_view code, char32_t character,
                   unsigned modifiers);
+    // A press of the primary button or a tap at pixel (x, y) of the canvas's
+    // backing store. True when it lands on the graphics screen, which takes
+    // it as a click; the text screen has nothing to click.
+    bool pointer_down(int x, int y);
 
   private:
+    // Puts on the canvas what changed since the last time: all of it when
+    // the picture's size changed (the first time, a change of mode).
     void present(const Screen& screen);
-    void present_if_changed(const Screen& screen);
     // Moves the presses that came since the last call into the keyboard.
     void deliver(Keyboard& keyboard);
     // Hands the tab back until a key comes.
     void wait_for_input(Keyboard& keyboard, const Screen& screen);
 
-    // Presses from the page not yet delivered. Pointer presses will join
-    // them here.
-    std::deque<KeyPress> presses_;
-    uint64_t presented_generation_ = std::numeric_limits<uint64_t>::max();
+    // Presses from the page not yet delivered, keys and clicks in turn.
+    std::deque<std::variant<KeyPress, Click>> presses_;
+    // The picture as the canvas shows it, and its size (none yet: 0 x 0).
+    std::vector<uint32_t> rgba_;
+    int presented_width_ = 0, presented_height_ = 0;
     Mode presented_mode_ = Mode::graphics;
-    std::vector<uint32_t> rgba_;  // the picture as the canvas takes it
     std::vector<uint8_t> text_pixels_;
+    // The rectangles of one present, as left, top, right, bottom.
+    std::vector<int32_t> sent_;
     // Empty polls in a row with nothing else done between them: from the
     // second on, the game is idle in its key loop and may be suspended.
     int idle_polls_ = 0;

@@ -38,18 +38,25 @@ export async function launch() {
   };
 }
 
-// Runs in the page before anything of its own: counts keydowns (so that a
-// test knows its keys have arrived) and keeps track of timers and frames.
+// Runs in the page before anything of its own: counts keydowns and pointer
+// presses (so that a test knows its input has arrived) and keeps track of
+// timers and frames.
 function instrument() {
   window.__keydowns = 0;
+  window.__presses = 0;
   window.__keyEvents = [];
+  window.__pointerEvents = [];
   window.addEventListener("keydown", () => ++window.__keydowns, true);
-  // After the page's own handlers: what became of each key.
+  for (const type of ["mousedown", "touchstart"]) window.addEventListener(type, () => ++window.__presses, true);
+  // After the page's own handlers: what became of each key and pointer event.
   window.addEventListener("keydown", (e) => {
     window.__keyEvents.push({ key: e.key, prevented: e.defaultPrevented });
   });
+  for (const type of ["mousedown", "mouseup", "click", "touchstart", "touchend"]) {
+    window.addEventListener(type, (e) => window.__pointerEvents.push({ type, prevented: e.defaultPrevented }));
+  }
   const pending = new Map();
-  let fired = 0, intervals = 0, frames = 0;
+  let fired = 0, cancelled = 0, intervals = 0, frames = 0;
   const set = window.setTimeout.bind(window), clear = window.clearTimeout.bind(window);
   window.setTimeout = function (callback, delay, ...rest) {
     const id = set(() => {
@@ -61,14 +68,15 @@ function instrument() {
     return id;
   };
   window.clearTimeout = function (id) {
-    pending.delete(id);
+    // Only a timer that has not fired yet is cut short.
+    if (pending.delete(id)) ++cancelled;
     clear(id);
   };
   const every = window.setInterval.bind(window);
   window.setInterval = (...args) => (++intervals, every(...args));
   const frame = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => (++frames, frame(callback));
-  window.__timers = () => ({ pending: [...pending.values()], fired, intervals, frames });
+  window.__timers = () => ({ pending: [...pending.values()], fired, cancelled, intervals, frames });
 }
 
 // A page in a fresh browser context (its own localStorage) at `url`.
@@ -105,6 +113,7 @@ export class GamePage {
     this.page = page;
     this.problems = problems;
     this.keydowns = 0;
+    this.presses = 0;
   }
 
   async close() {
@@ -118,10 +127,13 @@ export class GamePage {
   async reload() {
     await this.page.reload();
     this.keydowns = 0;
+    this.presses = 0;
   }
 
-  // Waits until every key sent has reached the page and the game is
-  // suspended with nothing pending (or has ended). A shot waits for a
+  // Waits until every key and pointer press sent has reached the page and
+  // the game is suspended with nothing pending (or has ended). (A press
+  // that arrived twice, a tap as a mouse press too, is for the tap test to
+  // find.) A shot waits for a
   // suspension with no timer running: the game waits for a key, as it does
   // wherever the replay driver takes a shot. While the title lets time pass
   // for its blink it is suspended too, which `blinking` accepts.
@@ -130,12 +142,14 @@ export class GamePage {
     for (;;) {
       const state = await this.page.evaluate(() => ({
         keydowns: window.__keydowns,
+        presses: window.__presses,
         waiting: !!(window.tavik && window.tavik.waiting),
         ended: !!(window.tavik && window.tavik.ended),
         timers: window.__timers().pending.length,
       }));
       const suspended = state.waiting && (blinking || state.timers === 0);
-      if (state.keydowns === this.keydowns && (suspended || state.ended)) return state;
+      const arrived = state.keydowns === this.keydowns && state.presses >= this.presses;
+      if (arrived && (suspended || state.ended)) return state;
       if (this.problems.length) throw new Error(`page error: ${this.problems.join("; ")}`);
       if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(state)}`);
       await sleep(10);
@@ -152,11 +166,36 @@ export class GamePage {
     for (const m of modifiers.slice().reverse()) await this.page.keyboard.up(m);
   }
 
-  // Presses the keys of replay tokens; a lower-case letter is its key alone,
-  // an upper-case one is Shift with it.
-  async type(tokens) {
+  // The point of the page at the centre of screen pixel (x, y), wherever
+  // and however large the page shows the canvas.
+  async pointAt(x, y) {
+    const box = await this.page.$eval("#screen", (c) => {
+      const r = c.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height };
+    });
+    return { x: box.left + ((x + 0.5) * box.width) / box.w, y: box.top + ((y + 0.5) * box.height) / box.h };
+  }
+
+  // A press of the primary mouse button ("mouse") or a tap ("touch", on a
+  // page opened with a touch screen) at screen pixel (x, y).
+  async point(x, y, pointer = "mouse") {
+    const at = await this.pointAt(x, y);
+    if (pointer === "touch") await this.page.touchscreen.tap(at.x, at.y);
+    else await this.page.mouse.click(at.x, at.y);
+    ++this.presses;
+  }
+
+  // Presses the keys of replay tokens, and points where a <click:X,Y> token
+  // says, with `pointer`; a lower-case letter is its key alone, an
+  // upper-case one is Shift with it.
+  async type(tokens, { pointer = "mouse" } = {}) {
     for (const token of tokens) {
       if (token.startsWith("<shot:")) throw new Error("shots are taken by play()");
+      const click = /^<click:(\d+),(\d+)>$/.exec(token);
+      if (click) {
+        await this.point(Number(click[1]), Number(click[2]), pointer);
+        continue;
+      }
       if (keyOfToken[token]) {
         await this.press(keyOfToken[token]);
         continue;
@@ -192,9 +231,10 @@ export class GamePage {
     return { width, height, indices };
   }
 
-  // Plays replay tokens: keys are pressed, and at each <shot:NAME> the canvas
-  // must equal the replay's shot of that name. At the end, "final" too.
-  async play(tokens, shots) {
+  // Plays replay tokens: keys are pressed (and clicks made with `pointer`),
+  // and at each <shot:NAME> the canvas must equal the replay's shot of that
+  // name. At the end, "final" too.
+  async play(tokens, shots, { pointer = "mouse" } = {}) {
     await this.settle("the start", { blinking: true });
     let keys = [];
     for (const token of tokens) {
@@ -202,13 +242,13 @@ export class GamePage {
         keys.push(token);
         continue;
       }
-      await this.type(keys);
+      await this.type(keys, { pointer });
       keys = [];
       const name = token.slice(6, -1);
       await this.settle(`shot ${name}`);
       assertSameScreen(name, await this.screen(), shots[name]);
     }
-    await this.type(keys);
+    await this.type(keys, { pointer });
     await this.settle("the end of the keys");
     if (shots.final) assertSameScreen("final", await this.screen(), shots.final);
   }
