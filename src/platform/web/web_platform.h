@@ -1,10 +1,9 @@
 #pragma once
 // The browser backend: the screen in the page's canvas, key presses from its
 // keydown events, clicks from its mouse and touch events, time from the
-// browser's timers. Every wait suspends the
-// program and hands the tab back to the browser until a key or a timer wakes
-// it again, so a waiting game costs the tab nothing. Only this directory
-// knows the browser.
+// browser's timers. Every wait suspends the program and hands the tab back
+// to the browser until a key, a click or a timer wakes it again, so a
+// waiting game costs the tab nothing. Only this directory knows the browser.
 
 #include <chrono>
 #include <cstdint>
@@ -53,7 +52,7 @@ class WebPlatform final : public Platform {
     void present(const Screen& screen);
     // Moves the presses that came since the last call into the keyboard.
     void deliver(Keyboard& keyboard);
-    // Hands the tab back until a key comes.
+    // Hands the tab back until a key or a click comes.
     void wait_for_input(Keyboard& keyboard, const Screen& screen);
 
     // Presses from the page not yet delivered, keys and clicks in turn.
