@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     Keyboard keyboard;
     Screen screen{errors};
     Game game{screen, keyboard, errors, platform, posix_file_system()};
+    game.notify = [](const std::string& line) { std::cerr << "tavik: " << line << '\n'; };
 
     int status = 0;
     try {

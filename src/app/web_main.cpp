@@ -17,9 +17,9 @@ int main() {
     Keyboard keyboard;
     Screen screen{errors};
     Game game{screen, keyboard, errors, platform, local_storage_file_system()};
-    // A save that cannot be read is already named on the page by the
-    // storage, in its own words; there is no standard error to tell.
-    game.notify = [](const std::string&) {};
+    // A save that cannot be read is named on the page by the storage, in its
+    // own words; the game's notices go nowhere else (there is no standard
+    // error to tell).
 
     int status = 0;
     try {

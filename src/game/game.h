@@ -18,9 +18,6 @@ namespace tavik {
 
 inline constexpr const char* save_file_name = "tavik9.sav";
 
-// "tavik: " and the line on standard error.
-void notify_on_standard_error(const std::string& line);
-
 class Game {
   public:
     Game(Screen& screen, Keyboard& keyboard, ErrorTrap& errors, Platform& platform,
@@ -130,9 +127,10 @@ class Game {
     std::string save_failure;
     int save_error = 0;  // the errno it failed with
     // Shows a line to the user outside the screen, before the program ends
-    // (a save file that cannot be read); standard error unless the entry
-    // point says otherwise.
-    std::function<void(const std::string& line)> notify = notify_on_standard_error;
+    // (a save file that cannot be read). Each entry point says where such a
+    // line goes (standard error, the page's message line); until then it
+    // goes nowhere.
+    std::function<void(const std::string& line)> notify = [](const std::string&) {};
     // Exit status the program ends with: non-zero when a save could not be written.
     int exit_status() const { return save_failure.empty() ? 0 : 1; }
 

@@ -3,7 +3,6 @@
 // codec's; the file itself is read and replaced whole through `files`.
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,10 +89,6 @@ void Game::show_save_failure() {
     screen.print_text("", true);
     screen.set_colour(failure_colour, 0);
     screen.print_text(line.substr(0, 80));
-}
-
-void notify_on_standard_error(const std::string& line) {
-    std::cerr << "tavik: " << line << '\n';
 }
 
 namespace {
