@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "game/game.h"
 #include "platform/headless/headless.h"
 #include "screen/png.h"
@@ -20,30 +21,8 @@
 namespace tavik {
 namespace {
 
-// Runs in a fresh directory so that no save file from elsewhere is restored.
-struct TempDir {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::string path;
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavik-bench-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (!made) std::abort();
-        path = made;
-        std::filesystem::current_path(path);
-    }
-    ~TempDir() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
-    }
-};
-
-std::vector<ScriptStep> script(const std::string& keys) {
-    std::vector<ScriptStep> steps;
-    std::string error;
-    if (!parse_script(keys, steps, error)) std::abort();
-    return steps;
-}
+using bench::script;
+using bench::TempDir;
 
 // A game run on the headless platform up to the key loop's first read after
 // the script: the title, the board and any keys given.

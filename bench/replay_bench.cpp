@@ -8,36 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "game/game.h"
 #include "platform/headless/headless.h"
 
 namespace tavik {
 namespace {
 
-// Runs in a fresh directory so that no save file from elsewhere is restored.
-struct TempDir {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::string path;
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavik-bench-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (!made) std::abort();
-        path = made;
-        std::filesystem::current_path(path);
-    }
-    ~TempDir() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
-    }
-};
-
-std::vector<ScriptStep> script(const std::string& keys) {
-    std::vector<ScriptStep> steps;
-    std::string error;
-    if (!parse_script(keys, steps, error)) std::abort();
-    return steps;
-}
+using bench::script;
+using bench::TempDir;
 
 void run_once(const std::vector<ScriptStep>& steps) {
     ErrorTrap errors;
