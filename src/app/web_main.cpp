@@ -1,5 +1,6 @@
 // The game in a web page. The page starts it; it ends on the closing screen,
 // which stays on the canvas.
+#include <cctype>
 #include <string>
 
 #include "core/errors.h"
@@ -16,10 +17,15 @@ int main() {
     ErrorTrap errors;
     Keyboard keyboard;
     Screen screen{errors};
-    Game game{screen, keyboard, errors, platform, local_storage_file_system()};
-    // A save that cannot be read is named on the page by the storage, in its
-    // own words; the game's notices go nowhere else (there is no standard
-    // error to tell).
+    FileSystem& files = local_storage_file_system();
+    Game game{screen, keyboard, errors, platform, files};
+    // The page has no standard error anyone reads: the game's notices (a save
+    // that cannot be read) and a failed save are said beside the canvas.
+    const auto say = [](std::string line) {
+        if (!line.empty()) line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
+        tavik_web_report(line.c_str());
+    };
+    game.notify = say;
 
     int status = 0;
     try {
@@ -27,13 +33,8 @@ int main() {
     } catch (const ProgramEnd& end) {
         status = end.exit_status;
     }
-    // The page has no standard error anyone reads: a failed save is said
-    // beside the canvas.
-    if (!game.save_failure.empty()) {
-        const std::string storage = last_store_failure();
-        const std::string line = std::string("Could not save ") + save_file_name + ": " +
-                                 (storage.empty() ? game.save_failure : storage);
-        tavik_web_report(line.c_str());
-    }
+    if (!game.save_failure.empty())
+        say(std::string("could not save ") + save_file_name + ": " +
+            files.describe(game.save_error));
     return status != 0 ? status : game.exit_status();
 }

@@ -1,8 +1,6 @@
 #include "game/file_errors.h"
 
-#include <cctype>
 #include <cerrno>
-#include <cstring>
 
 #include "core/errors.h"
 
@@ -31,14 +29,6 @@ int error_code_for(int error) {
         default:
             return error_code::access_error;  // EACCES, EPERM, EROFS, EISDIR, EEXIST, ...
     }
-}
-
-std::string reason_for(int error) {
-    // The file system refuses to read anything but a regular file with ENXIO.
-    if (error == ENXIO) return "not a regular file";
-    std::string words = std::strerror(error);
-    if (!words.empty()) words[0] = char(std::tolower(static_cast<unsigned char>(words[0])));
-    return words;
 }
 
 }  // namespace tavik

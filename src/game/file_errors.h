@@ -1,8 +1,6 @@
 #pragma once
-// The game's words for what went wrong with a file, from the errno values
-// that the file-system seam reports.
-
-#include <string>
+// The game's error codes for what went wrong with a file, from the errno
+// values that the file-system seam reports.
 
 namespace tavik {
 
@@ -10,9 +8,5 @@ namespace tavik {
 // the reader skip the restore; every other failure of the open is handled
 // like a file that could not be read (nothing restored either).
 int error_code_for(int error);
-
-// The system's words for a host errno as the game shows them inside a line
-// ("permission denied"); a name that is no regular file says so.
-std::string reason_for(int error);
 
 }  // namespace tavik

@@ -82,7 +82,7 @@ void Game::write_save_file() {
 void Game::show_save_failure() {
     if (save_failure.empty()) return;
     const std::string line =
-        "Could not save " + std::string(save_file_name) + ": " + reason_for(save_error);
+        "Could not save " + std::string(save_file_name) + ": " + files.describe(save_error);
     // Row 25 lies below the rows a locate reaches; ending row 24's line
     // moves the text cursor there, and the screen does not scroll.
     screen.locate(24, 1);
@@ -101,7 +101,8 @@ std::optional<save_codec::Contents> read_save_file(Game& game) {
     // A file that is there but cannot be read is named before play starts,
     // since a save at the end would replace it; a missing one is no news.
     const auto unreadable = [&](int error) {
-        game.notify("could not read " + std::string(save_file_name) + ": " + reason_for(error));
+        game.notify("could not read " + std::string(save_file_name) + ": " +
+                    game.files.describe(error));
     };
     if (read.open_error != 0) {
         if (read.open_error != ENOENT) unreadable(read.open_error);

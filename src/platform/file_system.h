@@ -37,6 +37,11 @@ class FileSystem {
     // Replaces the file as a whole or not at all: a failure at any step
     // leaves the old file as it was and nothing else behind.
     virtual ReplaceOutcome replace_file(const std::string& name, std::string_view contents) = 0;
+
+    // The words a failure of this file system is told in, inside a line
+    // ("permission denied"). By default the system's words for the errno;
+    // ENXIO, which the read gives for anything but a regular file, says so.
+    virtual std::string describe(int error) const;
 };
 
 // The real file system, relative to the current directory.

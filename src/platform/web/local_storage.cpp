@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "platform/web/browser.h"
@@ -34,16 +33,7 @@ class LocalStorageFileSystem final : public FileSystem {
     ReadOutcome read_file(const std::string& name, size_t limit) override {
         ReadOutcome outcome;
         std::string bytes;
-        if ((outcome.open_error = load(name, bytes)) != 0) {
-            // A missing file is an ordinary start; anything else the player
-            // should hear of, in the storage's own words, before a later
-            // save overwrites it.
-            if (outcome.open_error != ENOENT)
-                tavik_web_report(
-                    ("Could not read " + name + ": " + storage_failure(outcome.open_error))
-                        .c_str());
-            return outcome;
-        }
+        if ((outcome.open_error = load(name, bytes)) != 0) return outcome;
         // As a file is read: at most the limit, and the end seen only when
         // the entry is shorter.
         outcome.at_end = bytes.size() < limit;
@@ -56,11 +46,22 @@ class LocalStorageFileSystem final : public FileSystem {
         const int status =
             tavik_web_storage_replace(name.c_str(), contents.data(), int(contents.size()));
         if (status == 0) return {};
-        last_store_error = errno_of(status);
-        return {last_store_error, "store"};
+        return {errno_of(status), "store"};
     }
 
-    int last_store_error = 0;
+    // The storage's own words: a player of the page has no file system.
+    std::string describe(int error) const override {
+        switch (error) {
+            case ENOSPC:
+                return "the browser's storage for this page is full";
+            case EIO:
+                return "the browser's stored copy is damaged";
+            case EACCES:
+                return "this browser does not let the page use its storage";
+            default:
+                return FileSystem::describe(error);
+        }
+    }
 
   private:
     static int load(const std::string& name, std::string& bytes) {
@@ -73,33 +74,11 @@ class LocalStorageFileSystem final : public FileSystem {
     }
 };
 
-LocalStorageFileSystem& the_files() {
-    static LocalStorageFileSystem files;
-    return files;
-}
-
 }  // namespace
 
 FileSystem& local_storage_file_system() {
-    return the_files();
-}
-
-std::string last_store_failure() {
-    const int error = the_files().last_store_error;
-    return error != 0 ? storage_failure(error) : std::string();
-}
-
-std::string storage_failure(int error) {
-    switch (error) {
-        case ENOSPC:
-            return "the browser's storage for this page is full";
-        case EIO:
-            return "the browser's stored copy is damaged";
-        case EACCES:
-            return "this browser does not let the page use its storage";
-        default:
-            return std::strerror(error);
-    }
+    static LocalStorageFileSystem files;
+    return files;
 }
 
 }  // namespace tavik

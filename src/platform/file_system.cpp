@@ -1,0 +1,16 @@
+#include "platform/file_system.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace tavik {
+
+std::string FileSystem::describe(int error) const {
+    if (error == ENXIO) return "not a regular file";
+    std::string words = std::strerror(error);
+    if (!words.empty()) words[0] = char(std::tolower(static_cast<unsigned char>(words[0])));
+    return words;
+}
+
+}  // namespace tavik
