@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "input/keyboard.h"
 
@@ -46,6 +47,10 @@ class Platform {
     // The program is about to end with this screen: show it until the user
     // dismisses it (window) or write it out (replay, terminal).
     virtual void finish(const Screen& screen) = 0;
+    // What the game says about the board in a word or two ("Solved"), or ""
+    // for nothing: the window shows it in its title, the page on its status
+    // line. Backends without such a place ignore it.
+    virtual void set_status(std::string_view status) { (void)status; }
 
     // The game's keyboard reads, through pump and wait_for_key.
     // poll_input never waits: the oldest pending key text (a character, or
