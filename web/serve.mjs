@@ -1,9 +1,10 @@
-// Serves a folder of static files on the loopback interface, as any static
-// web server would: the page needs nothing more.
+// Serves a folder of static files, as any static web server would: the page
+// needs nothing more. It listens on the loopback interface unless given an
+// address to listen on (0.0.0.0 or :: for every interface).
 //
-//     node web/serve.mjs FOLDER [PORT]      (PORT 0: any free port)
+//     node web/serve.mjs FOLDER [PORT [HOST]]   (PORT 0: any free port)
 //
-// Also used by the browser tests: serve(folder, port) resolves to the
+// Also used by the browser tests: serve(folder, port, host) resolves to the
 // address once the server listens, and close() stops it.
 import { createReadStream, statSync } from "node:fs";
 import { createServer } from "node:http";
@@ -20,7 +21,14 @@ const types = {
   ".sav": "application/octet-stream",
 };
 
-export function serve(folder, port = 0) {
+// The address to open for a server listening on `host`: the host itself,
+// or this machine's own name for one listening everywhere.
+function addressOf(host, port) {
+  const name = host === "0.0.0.0" || host === "::" ? "localhost" : host;
+  return `http://${name.includes(":") ? `[${name}]` : name}:${port}/`;
+}
+
+export function serve(folder, port = 0, host = "localhost") {
   const root = resolve(folder);
   const server = createServer((request, response) => {
     let path;
@@ -56,23 +64,28 @@ export function serve(folder, port = 0) {
   });
   return new Promise((done, failed) => {
     server.once("error", failed);
-    server.listen(port, "127.0.0.1", () => {
+    // localhost is the loopback interface, IPv4 as the browsers try first.
+    server.listen(port, host === "localhost" ? "127.0.0.1" : host, () => {
       const { port: bound } = server.address();
-      done({ url: `http://localhost:${bound}/`, port: bound, close: () => server.close() });
+      done({ url: addressOf(host, bound), port: bound, close: () => server.close() });
     });
   });
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const [folder, port = "8080"] = process.argv.slice(2);
-  if (!folder) {
-    console.error("usage: node web/serve.mjs FOLDER [PORT]");
+  const [folder, port = "8080", host = "localhost"] = process.argv.slice(2);
+  if (!folder || !/^\d+$/.test(port) || Number(port) > 65535) {
+    console.error("usage: node web/serve.mjs FOLDER [PORT [HOST]]");
     process.exit(2);
   }
-  serve(folder, Number(port)).then(
-    ({ url }) => console.log(`Serving ${folder} on ${url} (Ctrl+C stops)`),
+  serve(folder, Number(port), host).then(
+    ({ url }) => {
+      const everywhere = host === "0.0.0.0" || host === "::";
+      console.log(`Serving ${folder} on ${url}${everywhere ? " and every address of this machine" : ""} ` +
+                  "(Ctrl+C stops)");
+    },
     (error) => {
-      console.error(`Cannot serve on port ${port}: ${error.message}`);
+      console.error(`Cannot serve on ${host} port ${port}: ${error.message}`);
       process.exit(1);
     },
   );

@@ -5,7 +5,7 @@
 //
 //     TAVIK_PAGE=build-web/web TAVIK_REPLAY=build/tavik-replay node --test browser.test.mjs
 import assert from "node:assert/strict";
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -284,8 +284,11 @@ test("the canvas is the largest whole multiple of the screen that fits, crisp, a
       }));
       assert.deepEqual(canvas, { size: [640 * scale, 480 * scale], rendering: "pixelated", focused: true },
                        `${width} x ${height}`);
+      // A click on the page's text hands the focus back to the screen.
+      await game.page.evaluate(() => document.activeElement.blur());
       await game.page.click("#keys");
-      assert.equal(await game.page.evaluate(() => document.activeElement.id), "");
+      assert.equal(await game.page.evaluate(() => document.activeElement.id), "screen");
+      await game.page.evaluate(() => document.activeElement.blur());
       await game.page.click("#screen");
       assert.equal(await game.page.evaluate(() => document.activeElement.id), "screen");
     } finally {
@@ -454,5 +457,138 @@ test("a change puts on the canvas only what it changed; a new picture size puts 
     assertSameScreen("closing screen, clicked", await game.screen(), closing);
   } finally {
     await game.close();
+  }
+});
+
+describe("loading a save file from disk", () => {
+  let replay, valid;
+  before(() => {
+    replay = new Replay(driver);
+    replay.run(["x", "q", "<Right>", "u", "<Esc>", "y"]);
+    valid = replay.saveFile();
+  });
+  after(() => replay.remove());
+
+  // Runs in the page first: counts the files whose bytes the page asks for.
+  const countReads = () => {
+    window.__reads = 0;
+    const read = Blob.prototype.arrayBuffer;
+    Blob.prototype.arrayBuffer = function () {
+      ++window.__reads;
+      return read.call(this);
+    };
+  };
+
+  async function loadInto(game, file) {
+    const [chooser] = await Promise.all([game.page.waitForFileChooser(), game.page.click("#load")]);
+    await chooser.accept([file]);
+  }
+
+  test("a file the game would not read is refused in one line, the stored save stays, the game goes on; " +
+       "one larger than any save is refused before it is read", async () => {
+    const stored = Buffer.from(valid);
+    stored[0] = "Z".charCodeAt(0);
+    const offBoard = Buffer.from(valid.toString("latin1").replace(/\r\n.*\r\n$/, "\r\n 126 \r\n"), "latin1");
+    const lowerCase = Buffer.from(valid);
+    lowerCase[0] = "q".charCodeAt(0);
+    const cases = [
+      { name: "empty.sav", bytes: Buffer.alloc(0), line: /: the file is empty;/, reads: 0 },
+      { name: "seven.txt", bytes: Buffer.from("garbage"), line: /: it is no tavik9\.sav the game can read;/, reads: 1 },
+      { name: "cursor.sav", bytes: offBoard, line: /: it is no tavik9\.sav the game can read;/, reads: 1 },
+      { name: "lower.sav", bytes: lowerCase, line: /: it is no tavik9\.sav the game can read;/, reads: 1 },
+      { name: "mega.bin", size: 1 << 20, line: /: at 1,048,576 bytes it is no tavik9\.sav \(one is at most 134 bytes\);/, reads: 0 },
+      { name: "huge.bin", size: 300e6, line: /: at 300,000,000 bytes it is no tavik9\.sav/, reads: 0 },
+    ];
+    const folder = mkdtempSync(join(tmpdir(), "tavik-upload-"));
+    const tokens = ["x", "<shot:continue-prompt>", "c", "<Right>", "<shot:moved>"];
+    writeFileSync(join(replay.directory, "tavik9.sav"), stored);
+    const shots = replay.run(tokens);
+    const game = await openPage(chromium.browser, server.url, {
+      before: (entry) => localStorage.setItem("tavik9.sav", entry),
+      beforeArgs: [stored.toString("base64")],
+    });
+    await game.page.evaluateOnNewDocument(countReads);
+    await game.reload();
+    try {
+      await game.settle("the title", { blinking: true });
+      await game.type(["x"]);
+      for (const { name, bytes, size, line, reads } of cases) {
+        const file = join(folder, name);
+        writeFileSync(file, bytes ?? "");
+        if (size) truncateSync(file, size); // sparse: nothing is written
+        await game.page.evaluate(() => {
+          window.__reads = 0;
+          document.getElementById("message").textContent = "";
+        });
+        await loadInto(game, file);
+        const said = await waitFor(`the words for ${name}`, () =>
+          game.page.$eval("#message", (m) => m.textContent));
+        assert.ok(said.startsWith(`Could not load ${name}: `), said);
+        assert.match(said, line);
+        assert.match(said, / the stored tavik9\.sav stays as it was\.$/);
+        assert.ok(!said.includes("\n"), `${name}: one line`);
+        assert.equal(await game.page.evaluate(() => window.__reads), reads, `${name}: files read`);
+        assert.deepEqual(await storedSave(game), stored, `${name}: the stored save changed`);
+      }
+      // The game in progress went on through all of it.
+      await game.play(["c", "<Right>", "<shot:moved>"], shots);
+      writeFileSync(join(folder, "good.sav"), valid);
+      await loadInto(game, join(folder, "good.sav"));
+      await waitFor("the valid save stored", async () => (await storedSave(game))?.equals(valid));
+      assert.match(await game.page.$eval("#message", (m) => m.textContent),
+                   new RegExp(`^Loaded good\\.sav \\(${valid.length} bytes\\) as tavik9\\.sav`));
+    } finally {
+      await game.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});
+
+test("after a save that worked the page's line is the save's, not what it said before", async () => {
+  const replay = new Replay(driver);
+  const tokens = ["a", "<Esc>", "y"];
+  replay.run(["x", ...tokens]);
+  const game = await openPage(chromium.browser, server.url, {
+    before: () => localStorage.setItem("tavik9.sav", "not base64!"),
+  });
+  try {
+    await game.settle("the title", { blinking: true });
+    await game.type(["x"]);
+    await game.settle("the board");
+    assert.equal(await game.page.$eval("#message", (m) => m.textContent),
+                 "Could not read tavik9.sav: the browser's stored copy is damaged");
+    await game.type(tokens);
+    await game.settle("the closing screen");
+    assert.equal((await game.seam()).ended, true);
+    assert.deepEqual(await storedSave(game), replay.saveFile());
+    assert.equal(await game.page.$eval("#message", (m) => m.textContent),
+                 "Saved tavik9.sav in this browser: the next start finds the board");
+  } finally {
+    await game.close();
+    replay.remove();
+  }
+});
+
+test("a click on the page beside the screen, then keys: the game gets them, and the screen shows its focus ring",
+     async () => {
+  const replay = new Replay(driver);
+  const tokens = ["x", "<Right>", "k", "<shot:typed>"];
+  const shots = replay.run(tokens);
+  const game = await openPage(chromium.browser, server.url, { viewport: { width: 1600, height: 1100 } });
+  try {
+    await game.settle("the title", { blinking: true });
+    await game.page.mouse.click(40, 600); // the margin left of the screen
+    const focus = await game.page.evaluate(() => {
+      const style = getComputedStyle(document.activeElement);
+      return { id: document.activeElement.id, outline: style.outlineStyle, width: style.outlineWidth };
+    });
+    assert.deepEqual(focus, { id: "screen", outline: "solid", width: "2px" });
+    // With the focus on the page's body, too, keys go to the game.
+    await game.page.evaluate(() => document.activeElement.blur());
+    assert.equal(await game.page.evaluate(() => document.activeElement === document.body), true);
+    await game.play(tokens, shots);
+  } finally {
+    await game.close();
+    replay.remove();
   }
 });

@@ -7,8 +7,8 @@
 
 extern "C" {
 
-// Starts taking the canvas's key, mouse and touch events; the test seam's
-// flags start over.
+// Starts taking the page's key events and the canvas's mouse and touch
+// events; the test seam's flags start over.
 void tavik_web_start();
 // Puts `count` rectangles (left, top, right, bottom: four numbers each) of a
 // picture of RGBA pixels on the canvas, resizing its backing store to the

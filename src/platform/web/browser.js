@@ -50,15 +50,40 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  tavik_web_start__deps: ['$TavikPage'],
+  // The game's own check of a file loaded as the save, for the page:
+  // Module.saveLimit() is the most bytes a save takes, Module.isSave(bytes)
+  // whether the game reads these bytes as a save it could have written.
+  $TavikSaveCheck__deps: ['malloc', 'free'],
+  $TavikSaveCheck__postset:
+      "Module['saveLimit'] = TavikSaveCheck.limit; Module['isSave'] = TavikSaveCheck.check;",
+  $TavikSaveCheck: {
+    limit: function() {
+      return _tavik_web_save_limit();
+    },
+    check: function(bytes) {
+      if (bytes.length === 0 || bytes.length > _tavik_web_save_limit()) return false;
+      var data = _malloc(bytes.length);
+      HEAPU8.set(bytes, data);
+      var taken = _tavik_web_check_save(data, bytes.length);
+      _free(data);
+      return taken === 1;
+    },
+  },
+
+  tavik_web_start__deps: ['$TavikPage', '$TavikSaveCheck'],
   tavik_web_start: function() {
     var canvas = Module['canvas'];
     var seam = Module['tavik'];
     seam.waiting = false;
     seam.ended = false;
     seam.mode = 'graphics';
+    // Keys reach the game wherever the page has the focus, except in a form
+    // control, which keeps its own.
     var onKeyDown = function(e) {
-      if (e.isComposing) return;
+      if (e.isComposing || e.defaultPrevented) return;
+      var target = e.target;
+      if (target && (target.isContentEditable ||
+                     /^(INPUT|TEXTAREA|SELECT)$/.test(target.nodeName || ''))) return;
       var key = e.key || '';
       var character = key.length > 0 && key.length === String.fromCodePoint(key.codePointAt(0)).length
                           ? key.codePointAt(0) : 0;
@@ -76,7 +101,7 @@ mergeInto(LibraryManager.library, {
       seam.waiting = false;
       if (TavikPage.wake) TavikPage.wake();
     };
-    canvas.addEventListener('keydown', onKeyDown);
+    document.addEventListener('keydown', onKeyDown);
 
     // A press at a point of the page goes to the game as a click on the
     // pixel of the backing store under it, the CSS scaling undone (the
@@ -109,7 +134,7 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('mousedown', onMouseDown);
     canvas.addEventListener('touchstart', onTouchStart, {passive: false});
     TavikPage.detach = function() {
-      canvas.removeEventListener('keydown', onKeyDown);
+      document.removeEventListener('keydown', onKeyDown);
       canvas.removeEventListener('mousedown', onMouseDown);
       canvas.removeEventListener('touchstart', onTouchStart);
     };
