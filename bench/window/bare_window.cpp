@@ -1,6 +1,7 @@
 // The bare SDL2 program the window benchmark measures the game against: the
-// plainest way to show a 640 x 480, 16-colour picture in a 1280 x 960 window
-// with SDL's default renderer and a streaming texture. Every change converts
+// plainest way to show a 640 x 480, 16-colour picture in a window of the
+// whole multiple the game takes (1280 x 960 on a 1920 x 1080 display) with
+// SDL's default renderer and a streaming texture. Every change converts
 // the whole picture through the palette, uploads it and presents it; in
 // between it sleeps in the event wait.
 //
@@ -15,69 +16,17 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "plain_picture.h"
+
 namespace {
 
-constexpr int width = 640, height = 480;
-constexpr int window_width = 1280, window_height = 960;
-constexpr uint32_t prompt_shown_ms = 400, prompt_hidden_ms = 1500;
-
-constexpr std::array<uint32_t, 16> palette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-struct Picture {
-    std::vector<uint8_t> index = std::vector<uint8_t>(size_t(width) * height);
-    int keys = 0;  // keys taken on the board
-
-    void fill(int x, int y, int w, int h, uint8_t colour) {
-        for (int row = y; row < y + h; ++row)
-            std::memset(&index[size_t(row * width + x)], colour, size_t(w));
-    }
-    void invert(int x, int y, int w, int h) {
-        for (int row = y; row < y + h; ++row)
-            for (int col = x; col < x + w; ++col) index[size_t(row * width + col)] ^= 0x0F;
-    }
-
-    // A framed picture of a few colours, then the prompt in its shown phase.
-    void title() {
-        fill(0, 0, width, height, 1);
-        fill(16, 12, width - 32, height - 24, 0);
-        for (int i = 0; i < 8; ++i) fill(40 + i * 70, 120, 60, 90, uint8_t(4 + (i % 2) * 8));
-        prompt(true);
-    }
-    void prompt(bool shown) { fill(392, 416, 128, 16, shown ? 14 : 0); }
-    // A grid of white squares on black.
-    void board() {
-        fill(16, 12, width - 32, height - 24, 0);
-        for (int row = 0; row < 13; ++row)
-            for (int col = 0; col < 13; ++col) fill(60 + col * 24, 40 + row * 24, 22, 22, 15);
-    }
-    // One 40-pixel block per key, never the same twice in a row.
-    void key() {
-        const int k = keys++;
-        invert(62 + (k % 13) * 24, 48 + ((k / 13) % 13) * 24, 8, 5);
-    }
-};
-
-bool write_ppm(const Picture& picture, const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    for (const uint8_t i : picture.index) {
-        const uint32_t c = palette[i & 0x0F];
-        const unsigned char rgb[3] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)};
-        std::fwrite(rgb, 1, 3, file);
-    }
-    return std::fclose(file) == 0;
-}
+using namespace plain;
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -88,8 +37,11 @@ struct Window {
     bool open() {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        SDL_Rect usable{0, 0, 1920, 1080};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        const int scale = window_scale(usable.w, usable.h);
         window = SDL_CreateWindow("tavik-bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  window_width, window_height,
+                                  width * scale, height * scale,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) return false;
         renderer = SDL_CreateRenderer(window, -1, 0);
@@ -121,15 +73,6 @@ struct Window {
         SDL_RenderPresent(renderer);
     }
 };
-
-int write_references(const std::string& dir) {
-    Picture picture;
-    picture.title();
-    if (!write_ppm(picture, dir + "/title.ppm")) return 1;
-    picture.board();
-    if (!write_ppm(picture, dir + "/board.ppm")) return 1;
-    return 0;
-}
 
 int run() {
     Window window;

@@ -1,19 +1,26 @@
 #!/usr/bin/env python3
-"""The window benchmark: the game's window held against a bare SDL2 program,
-and the headless hot paths beside them.
+"""The window benchmark: the game's window held against a floor program and a
+bare SDL2 program, and the headless hot paths beside them.
 
-Both run on a private X server (Xvfb) in the same run, driven and timed by
-the window probe (tavik-window-probe): keys through XTest, the window's
-pixels through DAMAGE and read-backs, compared with the pictures the real
-game draws headless for the same keys (tavik-window-reference). Prints, side
-by side, the time from start to the first complete frame, the CPU each
-program takes while it waits on each of its screens, the time from a key to
-changed window pixels, peak memory and threads, and the targets as ratios
-with PASS or MISS. Below them, in the same table, the headless hot paths from
-the Google Benchmark suite (tavik_bench, when built): the whole start-up
-drawing and a key during play in memsets of the screen, and a PNG shot.
+The floor (tavik-floor-window) does the same job as the bare program with
+the least Xlib and MIT-SHM allow: the picture scaled by the whole multiple
+into an image shared with the server, and only what changed converted and
+put. All three run on a private X server (Xvfb) in the same run, driven and
+timed by the window probe (tavik-window-probe): keys through XTest, the
+window's pixels through DAMAGE and read-backs, compared with the pictures
+the real game draws headless for the same keys (tavik-window-reference).
+Prints, side by side, the time from start to the first complete frame (also
+on a second, larger display), the CPU each program takes while it waits on
+each of its screens, the CPU it takes per key over a run of keys (with the
+probe reading every change back, so the X server is busy), the time from a
+key to changed window pixels, peak memory and threads, and the targets as
+ratios with PASS or MISS. Below them, in the same table, the headless hot
+paths from the Google Benchmark suite (tavik_bench, when built): the whole
+start-up drawing and a key during play in memsets of the screen, and a PNG
+shot.
 
     bench/window/measure.py [--build DIR] [--runs N] [--idle SECONDS] [--keys N]
+                            [--screen WxHxD] [--big-screen WxHxD|none]
 
 Exit status 0 when it measured (met targets or not), 1 when a measurement
 went wrong, 2 when it cannot run here (no X server, executables missing).
@@ -35,7 +42,8 @@ from pathlib import Path
 
 BLINK_CYCLE = 1.9  # seconds: the title prompt's 400 ms shown and 1500 ms hidden
 SETTLE = 0.5  # seconds a screen is left alone before its CPU is counted
-EXECUTABLES = ("tavik", "tavik-bare-window", "tavik-window-probe", "tavik-window-reference")
+EXECUTABLES = ("tavik", "tavik-bare-window", "tavik-floor-window", "tavik-window-probe",
+               "tavik-window-reference")
 HOT_PATHS = "tavik_bench"  # optional: its rows are left out when it is not built
 
 
@@ -142,7 +150,7 @@ class Idle:
 
 class XServer:
     def __init__(self, work, screen):
-        self.log_path = work / "xvfb.log"
+        self.log_path = work / f"xvfb-{screen}.log"
         for _ in range(2):  # a display number taken meanwhile: once more
             if self._start(screen):
                 return
@@ -293,6 +301,17 @@ def replay_token(keysym):
     return f"<{keysym}>" if len(keysym) > 1 else keysym
 
 
+def plain_references(exe, work, name):
+    """The bare program's and the floor's first two pictures, each as it draws them."""
+    out = work / f"ref-{name}"
+    out.mkdir()
+    subprocess.run([exe[f"tavik-{name}-window"], "--reference", out], check=True, timeout=60)
+    for path in (out / "title.ppm", out / "board.ppm"):
+        if not path.is_file():
+            raise Failed(f"no reference picture {name}/{path.name}")
+    return out
+
+
 def make_references(exe, work, keys):
     game = work / "ref-game"
     game.mkdir()
@@ -300,14 +319,11 @@ def make_references(exe, work, keys):
               + [replay_token(k) for k in keys] + ["<Esc>", "<shot:prompt>", "n"])
     subprocess.run([exe["tavik-window-reference"], "--out", ".", "--", *script], cwd=game,
                    check=True, stdout=subprocess.DEVNULL, timeout=60)
-    bare = work / "ref-bare"
-    bare.mkdir()
-    subprocess.run([exe["tavik-bare-window"], "--reference", bare], check=True, timeout=60)
     for path in [game / f"{n}.ppm" for n in ("title", "board", "solution", "back", "prompt",
-                                              "final")] + [bare / "title.ppm", bare / "board.ppm"]:
+                                              "final")]:
         if not path.is_file():
             raise Failed(f"no reference picture {path.name}")
-    return game, bare
+    return game, plain_references(exe, work, "bare"), plain_references(exe, work, "floor")
 
 
 class Program:
@@ -316,6 +332,10 @@ class Program:
         self.argv = argv
         self.references = references
         self.starts = []  # (first drawing ms, complete first frame ms, windows mapped)
+        self.big_starts = []  # the same on the larger display
+        self.big_size = ""
+        self.key_cpu_ns = []  # CPU per key over each run of keys
+        self.key_x_cpu_ns = []  # the X server's CPU per key meanwhile
         self.idle = {}
         self.latencies = []  # (key, ms, area)
         self.unchanged = []
@@ -330,29 +350,42 @@ class Bench:
         self.xserver = xserver
         self.work = work
         self.args = args
-        self.env = dict(os.environ, DISPLAY=xserver.display, SDL_VIDEODRIVER="x11")
-        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env = self.env_for(xserver)
         self.runs = 0
         self.hot = None  # the headless hot paths' medians, once measured
         # The blinking titles are measured over whole blinks.
         self.title_seconds = max(1, round(args.idle / BLINK_CYCLE)) * BLINK_CYCLE
 
-    def probe(self, program):
+    @staticmethod
+    def env_for(xserver):
+        env = dict(os.environ, DISPLAY=xserver.display, SDL_VIDEODRIVER="x11")
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def probe(self, program, env=None):
         self.runs += 1
         cwd = self.work / f"run-{self.runs}-{program.name}"
         cwd.mkdir()  # fresh: no save file to restore
         probe = Probe(self.exe["tavik-window-probe"], program.references / "title.ppm",
-                      program.argv, cwd, self.env)
-        program.sizes.add(probe.size)
+                      program.argv, cwd, env or self.env)
+        if env is None:
+            program.sizes.add(probe.size)
         return probe
 
-    def starts(self, programs):
+    def starts(self, programs, xserver=None):
+        """Starts of each program in turn; on `xserver` (the larger display) when given."""
+        env = self.env_for(xserver) if xserver else None
         for run in range(self.args.runs + 1):  # the first, with cold caches, is not counted
             for program in programs:
-                probe = self.probe(program)
+                probe = self.probe(program, env)
                 probe.close()
                 if run > 0:
-                    program.starts.append((probe.first_ms, probe.complete_ms, probe.windows))
+                    start = (probe.first_ms, probe.complete_ms, probe.windows)
+                    if xserver:
+                        program.big_starts.append(start)
+                        program.big_size = probe.size
+                    else:
+                        program.starts.append(start)
 
     def idle(self, program, probe, screen, blinking=False):
         seconds = self.title_seconds if blinking else self.args.idle
@@ -360,13 +393,21 @@ class Bench:
         program.idle[screen] = Idle(probe.pid, seconds, self.xserver.pid, program.threads_seen)
 
     def keys(self, program, probe):
-        for keysym in latency_keys(self.args.keys):
+        """Times each key, and counts the CPU the program and the X server take over the
+        whole run of keys (the probe reads every change back meanwhile)."""
+        keys = latency_keys(self.args.keys)
+        time.sleep(SETTLE)
+        cpu_before, x_before = cpu_ns(probe.pid), cpu_ns(self.xserver.pid)
+        for keysym in keys:
             measured = probe.key(keysym)
             if measured:
                 program.latencies.append((keysym, *measured))
             else:
                 program.unchanged.append(keysym)
             time.sleep(0.05)  # back to waiting before the next key
+        time.sleep(SETTLE)  # what a key still costs after its pixels changed
+        program.key_cpu_ns.append((cpu_ns(probe.pid) - cpu_before) / len(keys))
+        program.key_x_cpu_ns.append((cpu_ns(self.xserver.pid) - x_before) / len(keys))
 
     def finish(self, program, probe):
         program.peak_kib = status_value(probe.pid, "VmHWM")
@@ -405,22 +446,23 @@ class Bench:
         finally:
             probe.close()
 
-    def bare_session(self, bare):
-        ref = bare.references
-        probe = self.probe(bare)
+    def plain_session(self, plain):
+        """The bare program's or the floor's session: both show the same pictures."""
+        ref = plain.references
+        probe = self.probe(plain)
         try:
             progress("  blinking title")
-            self.idle(bare, probe, "title", blinking=True)
+            self.idle(plain, probe, "title", blinking=True)
             probe.press("x")
             probe.wait(ref / "board.ppm")
             progress("  still board")
-            self.idle(bare, probe, "board")
+            self.idle(plain, probe, "board")
             progress("  keys")
-            self.keys(bare, probe)
-            self.finish(bare, probe)
+            self.keys(plain, probe)
+            self.finish(plain, probe)
             probe.press("Escape")
             if (status := probe.exit_status()) != 0:
-                raise Failed(f"the bare program ended with status {status}")
+                raise Failed(f"the {plain.name} program ended with status {status}")
         finally:
             probe.close()
 
@@ -465,63 +507,89 @@ def percent(value):
     return "0 %" if value == 0 else f"{value:.3f} %"
 
 
-def report(game, bare, bench):
+def report(game, floor, bare, bench):
     args = bench.args
-    game_start = median([c for _, c, _ in game.starts])
-    bare_start = median([c for _, c, _ in bare.starts])
-    game_key = median([ms for _, ms, _ in game.latencies])
-    bare_key = median([ms for _, ms, _ in bare.latencies])
+    programs = (game, floor, bare)
+
+    def start_ms(program, big=False):
+        return median([c for _, c, _ in (program.big_starts if big else program.starts)])
+
+    def key_ms(program):
+        return median([ms for _, ms, _ in program.latencies])
 
     rows = []
 
-    def ratio_row(figure, g, b, unit, limit, digits=1):
-        r = g / b
-        rows.append((figure, f"{g:.{digits}f} {unit}", f"{b:.{digits}f} {unit}", f"{r:.2f} x", f"<= {limit} x",
-                     "PASS" if r <= limit else "MISS"))
+    def ratio(a, b):
+        return f"{a / b:.2f} x" if b else ""
 
-    ratio_row("start to complete first frame", game_start, bare_start, "ms", 0.5)
+    def figure_row(figure, values, fmt, limit, base):
+        """A row of three figures (tavik, floor, bare), judged by tavik's ratio to `base`
+        (floor or bare), which must be at most `limit`."""
+        g, f, b = values
+        cells = [fmt(v) if v is not None else "" for v in values]
+        against = f if base == "floor" else b
+        r = g / against
+        rows.append((figure, *cells, ratio(g, f), ratio(g, b) if b is not None else "",
+                     f"<= {limit} x {base}", "PASS" if r <= limit else "MISS"))
+
+    def ms(digits):
+        return lambda v: f"{v:.{digits}f} ms"
+
+    figure_row("start to complete first frame", [start_ms(p) for p in programs], ms(1), 2,
+               "floor")
+    if game.big_starts:
+        figure_row(f"  the same, window {game.big_size}",
+                   [start_ms(game, True), start_ms(floor, True), None], ms(1), 2, "floor")
+    figure_row("CPU per key (X server busy)",
+               [median(p.key_cpu_ns) / 1e6 for p in programs], ms(3), 2, "floor")
+    figure_row("key to changed pixels, median", [key_ms(p) for p in programs], ms(2), 0.3,
+               "bare")
+    figure_row("peak memory (VmHWM)", [p.peak_kib / 1024 for p in programs],
+               lambda v: f"{v:.1f} MiB", 1.5, "floor")
+
+    def idle_cell(program, screen):
+        return percent(program.idle[screen].percent) if screen in program.idle else ""
+
     title = game.idle["title"].percent
-    rows.append(("idle CPU: title (blinking)", percent(title), percent(bare.idle["title"].percent),
-                 "", "< 0.05 %", "PASS" if title < 0.05 else "MISS"))
+    rows.append(("idle CPU: title (blinking)", *(idle_cell(p, "title") for p in programs), "", "",
+                 "< 0.05 %", "PASS" if title < 0.05 else "MISS"))
     names = {"board": "board", "solution": "solution panel", "prompt": "save prompt",
              "closing": "closing screen"}
     for screen, name in names.items():
-        value = game.idle[screen].percent
-        other = percent(bare.idle[screen].percent) if screen in bare.idle else ""
-        rows.append((f"idle CPU: {name}", percent(value), other, "", "0",
+        rows.append((f"idle CPU: {name}", *(idle_cell(p, screen) for p in programs), "", "", "0",
                      "PASS" if game.idle[screen].run_ns == 0 else "MISS"))
-    ratio_row("key to changed pixels, median", game_key, bare_key, "ms", 0.3, digits=2)
-    ratio_row("peak memory (VmHWM)", game.peak_kib / 1024, bare.peak_kib / 1024, "MiB", 0.3)
-    rows.append(("threads (most seen)", str(max(game.threads_seen)), str(max(bare.threads_seen)),
-                 "", "", ""))
+    rows.append(("threads (most seen)", *(str(max(p.threads_seen)) for p in programs), "", "", "",
+                 ""))
     if bench.hot:
         memset = bench.hot["BM_MemsetScreen"]
 
         def memsets_row(figure, name, limit):
             t = bench.hot[name]
             r = t / memset
-            rows.append((figure, f"{t / 1e3:.1f} us", "", f"{r:.1f} memsets",
+            rows.append((figure, f"{t / 1e3:.1f} us", "", "", f"{r:.1f} memsets", "",
                          f"<= {limit} memsets", "PASS" if r <= limit else "MISS"))
 
-        rows.append(("headless: memset of the screen", f"{memset / 1e3:.2f} us", "", "", "", ""))
+        rows.append(("headless: memset of the screen", f"{memset / 1e3:.2f} us", "", "", "", "",
+                     "", ""))
         memsets_row("headless: start-up drawing", "BM_StartUpDrawing", 100)
         memsets_row("headless: arrow key in play", "BM_ArrowKeyDuringPlay", 2)
         memsets_row("headless: letter over a letter", "BM_LetterOverLetterDuringPlay", 2)
         for figure, name in (("headless: PNG shot, board", "BM_PngShotOfTheBoard"),
                              ("headless: PNG shot, text screen", "BM_PngShotOfTheTextScreen")):
-            ms = bench.hot[name] / 1e6
-            rows.append((figure, f"{ms:.2f} ms", "", "", "<= 1.5 ms",
-                         "PASS" if ms <= 1.5 else "MISS"))
+            t = bench.hot[name] / 1e6
+            rows.append((figure, f"{t:.2f} ms", "", "", "", "", "<= 1.5 ms",
+                         "PASS" if t <= 1.5 else "MISS"))
 
-    header = ("figure", "tavik", "bare SDL2", "ratio", "target", "result")
+    header = ("figure", "tavik", "floor", "bare SDL2", "/ floor", "/ bare", "target", "result")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
 
     def line(cells):
-        out = [cells[0].ljust(widths[0])] + [c.rjust(w) for c, w in zip(cells[1:5], widths[1:5])]
-        return "  ".join(out + [cells[5]]).rstrip()
+        out = [cells[0].ljust(widths[0])] + [c.rjust(w) for c, w in zip(cells[1:7], widths[1:7])]
+        return "  ".join(out + [cells[7]]).rstrip()
 
-    sizes = ", ".join(sorted(game.sizes | bare.sizes))
-    print(f"Window benchmark: {sizes} window on Xvfb {args.screen}; starts: median of "
+    sizes = ", ".join(sorted(game.sizes | floor.sizes | bare.sizes))
+    big = (f" (and {game.big_size} on Xvfb {args.big_screen})" if game.big_starts else "")
+    print(f"Window benchmark: {sizes} window on Xvfb {args.screen}{big}; starts: median of "
           f"{args.runs}; idle: {args.idle:g} s a screen (the titles {bench.title_seconds:g} s, "
           f"whole blinks); keys: {args.keys}"
           + ("; headless: medians of 5 repetitions" if bench.hot else
@@ -533,24 +601,28 @@ def report(game, bare, bench):
         print(line(row))
     print()
     print("details:")
-    for program in (game, bare):
-        firsts = [f for f, _, _ in program.starts]
-        completes = " ".join(f"{c:.1f}" for _, c, _ in program.starts)
-        windows = sorted({w for _, _, w in program.starts})
-        print(f"  {program.name}: start to first changed pixels, median {median(firsts):.1f} ms; "
-              f"complete first frame in each run (ms): {completes}; "
-              f"windows mapped at start: {', '.join(map(str, windows))}")
-    for program in (game, bare):
-        ms = [m for _, m, _ in program.latencies]
+    for program in programs:
+        for label, starts in (("", program.starts), (f" ({program.big_size})", program.big_starts)):
+            if not starts:
+                continue
+            firsts = [f for f, _, _ in starts]
+            completes = " ".join(f"{c:.1f}" for _, c, _ in starts)
+            windows = sorted({w for _, _, w in starts})
+            print(f"  {program.name}{label}: start to first changed pixels, median "
+                  f"{median(firsts):.1f} ms; complete first frame in each run (ms): {completes}; "
+                  f"windows mapped at start: {', '.join(map(str, windows))}")
+    for program in programs:
+        times = [m for _, m, _ in program.latencies]
         letters = [m for k, m, _ in program.latencies if len(k) == 1]
         arrows = [m for k, m, _ in program.latencies if len(k) > 1]
         areas = [a for _, _, a in program.latencies]
         print(f"  {program.name}: key to changed pixels: letters {median(letters):.2f} ms, "
-              f"arrows {median(arrows):.2f} ms, 90th percentile {percentile(ms, 90):.2f} ms, "
-              f"most {max(ms, default=float('nan')):.2f} ms; first damaged rectangle "
+              f"arrows {median(arrows):.2f} ms, 90th percentile {percentile(times, 90):.2f} ms, "
+              f"most {max(times, default=float('nan')):.2f} ms; first damaged rectangle "
               f"{median(areas):.0f} pixels (median); keys that changed nothing: "
-              f"{len(program.unchanged)}")
-    for program in (game, bare):
+              f"{len(program.unchanged)}; X server CPU per key "
+              f"{median(program.key_x_cpu_ns) / 1e6:.3f} ms")
+    for program in programs:
         for screen, idle in program.idle.items():
             print(f"  {program.name}: idle on {screen}: {idle.run_ns / 1e6:.2f} ms CPU in "
                   f"{idle.seconds:.1f} s, {idle.wakeups_per_s:.2f} wake-ups/s, "
@@ -569,6 +641,9 @@ def main():
     parser.add_argument("--keys", type=int, default=50, help="keys timed (default 50)")
     parser.add_argument("--screen", default="1920x1080x24",
                         help="the X server's screen (default 1920x1080x24)")
+    parser.add_argument("--big-screen", default="3840x2160x24",
+                        help="a second X server's screen, for the starts only, or 'none' "
+                             "(default 3840x2160x24)")
     parser.add_argument("--keep", action="store_true", help="keep the work directory")
     args = parser.parse_args()
     if args.runs < 1 or args.keys < 2 or args.idle <= 0:
@@ -587,29 +662,38 @@ def main():
         raise CannotRun("the kernel keeps no per-thread run times (/proc/PID/schedstat)")
 
     work = Path(tempfile.mkdtemp(prefix="tavik-window-bench-"))
-    xserver = None
+    xserver = big = None
     try:
         xserver = XServer(work, args.screen)
         bench = Bench(exe, xserver, work, args)
         keys = latency_keys(args.keys)
         progress(f"window benchmark on Xvfb {xserver.display}: reference pictures")
-        game_refs, bare_refs = make_references(exe, work, keys)
+        game_refs, bare_refs, floor_refs = make_references(exe, work, keys)
         game = Program("tavik", [exe["tavik"]], game_refs)
+        floor = Program("floor", [exe["tavik-floor-window"]], floor_refs)
         bare = Program("bare", [exe["tavik-bare-window"]], bare_refs)
         progress(f"starts ({args.runs} of each, after one more that is not counted)")
-        bench.starts([game, bare])
+        bench.starts([game, floor, bare])
+        if args.big_screen != "none":
+            big = XServer(work, args.big_screen)
+            progress(f"starts on Xvfb {big.display} ({args.big_screen})")
+            bench.starts([game, floor], big)
+            big.close()
         progress("tavik, screen by screen")
         bench.game_session(game)
+        progress("the floor program")
+        bench.plain_session(floor)
         progress("the bare program")
-        bench.bare_session(bare)
+        bench.plain_session(bare)
         hot_exe = build / HOT_PATHS
         if os.access(hot_exe, os.X_OK):
             progress("the headless hot paths")
             bench.hot = hot_paths(hot_exe)
-        report(game, bare, bench)
+        report(game, floor, bare, bench)
     finally:
-        if xserver:
-            xserver.close()
+        for server in (xserver, big):
+            if server:
+                server.close()
         if args.keep:
             progress(f"work directory kept: {work}")
         else:

@@ -300,13 +300,26 @@ class Probe {
                         std::fprintf(stderr, "probe: %lld us: window 0x%lx mapped\n",
                                      micros(started, at), e.xmap.window);
                     mapped_.insert(e.xmap.window);
-                    adopt(e.xmap.window);
+                    // A program that draws right after mapping its window has
+                    // drawn before the damage is followed: the first read
+                    // finds it. It counts from the map, the earliest it can
+                    // have been drawn.
+                    if (auto update = adopt(e.xmap.window); update && follow) {
+                        update->at = at;
+                        if (update->changed && !first_drawing_) first_drawing_ = at;
+                        return update;
+                    }
                 }
                 break;
             case ConfigureNotify:
                 if (e.xconfigure.window == window_ &&
-                    (e.xconfigure.width != mirror_.width || e.xconfigure.height != mirror_.height))
-                    resize(e.xconfigure.width, e.xconfigure.height);
+                    (e.xconfigure.width != mirror_.width || e.xconfigure.height != mirror_.height)) {
+                    auto update = resize(e.xconfigure.width, e.xconfigure.height);
+                    if (update && follow) {
+                        update->at = at;
+                        return update;
+                    }
+                }
                 break;
             case DestroyNotify:
                 if (e.xdestroywindow.window == window_) {
@@ -334,7 +347,7 @@ class Probe {
         return pid;
     }
 
-    void adopt(Window w) {
+    std::optional<Update> adopt(Window w) {
         if (damage_) XDamageDestroy(dpy_, damage_);
         damage_ = 0;
         window_ = w;
@@ -343,7 +356,7 @@ class Probe {
         x_failed = false;
         if (!XGetWindowAttributes(dpy_, w, &a) || x_failed) {
             window_ = 0;  // gone already
-            return;
+            return std::nullopt;
         }
         // A GL window may get a DirectColor visual; its colour map is the
         // identity ramp, so there too the pixel values are the colours.
@@ -356,14 +369,15 @@ class Probe {
         // Before the first read, so that no drawing falls between the two.
         damage_ = XDamageCreate(dpy_, w, XDamageReportNonEmpty);
         XSetInputFocus(dpy_, w, RevertToParent, CurrentTime);
-        resize(a.width, a.height);
+        return resize(a.width, a.height);
     }
 
-    void resize(int w, int h) {
+    // A read of the whole window; changed when it is not all black.
+    std::optional<Update> resize(int w, int h) {
         mirror_ = Picture{w, h, std::vector<uint32_t>(size_t(w) * size_t(h))};
         if (shm_) make_shared_image(w, h);
         if (damage_) XDamageSubtract(dpy_, damage_, None, None);
-        read_back({0, 0, w, h});
+        return read_back({0, 0, w, h});
     }
 
     void make_shared_image(int w, int h) {

@@ -87,6 +87,16 @@ Window window_property(Window of, Atom property) {
     return found;
 }
 
+// Of the X events SDL hands on, the game needs only a window's end. The rest
+// are dropped before they reach SDL's queue: each one queued while the game
+// waits makes SDL send its own window a wake-up message, which comes back as
+// another X event, and so on, a hundred times and more for every key.
+int keep_only_window_ends(void*, SDL_Event* event) {
+    if (event->type != SDL_SYSWMEVENT) return 1;
+    const SDL_SysWMmsg* msg = event->syswm.msg;
+    return msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify;
+}
+
 }  // namespace
 
 X11Window::X11Window(SDL_Window* window) {
@@ -99,11 +109,16 @@ X11Window::X11Window(SDL_Window* window) {
         Watched{x, window, info.info.x11.display, info.info.x11.window, false, nullptr, false};
     watched.previous = x.set_error_handler(on_x_error);
     // The X events themselves, to see the window's DestroyNotify.
+    SDL_SetEventFilter(keep_only_window_ends, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 X11Window::~X11Window() {
     if (!watched.x.library) return;
+    SDL_EventFilter filter = nullptr;
+    void* data = nullptr;
+    if (SDL_GetEventFilter(&filter, &data) && filter == keep_only_window_ends)
+        SDL_SetEventFilter(nullptr, nullptr);
     const ErrorHandler current = watched.x.set_error_handler(watched.previous);
     if (current != on_x_error) watched.x.set_error_handler(current);
     SDL_UnloadObject(watched.x.library);
