@@ -312,8 +312,8 @@ class Probe {
                 }
                 break;
             case ConfigureNotify:
-                if (e.xconfigure.window == window_ &&
-                    (e.xconfigure.width != mirror_.width || e.xconfigure.height != mirror_.height)) {
+                if (e.xconfigure.window == window_ && (e.xconfigure.width != mirror_.width ||
+                                                       e.xconfigure.height != mirror_.height)) {
                     auto update = resize(e.xconfigure.width, e.xconfigure.height);
                     if (update && follow) {
                         update->at = at;
