@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/headless/headless.h"
 #include "platform/web/keys.h"
 
 namespace tavik {
@@ -92,6 +95,112 @@ TEST(WebKeys, KeydownsAsThePressesTheWindowDelivers) {
         EXPECT_EQ(int(got->kind), int(c.expected->kind));
         EXPECT_EQ(got->code, c.expected->code);
         EXPECT_EQ(got->shift, c.expected->shift);
+    }
+}
+
+// The one step the replay driver makes of a token, or none when it refuses
+// the token or makes more or less of it.
+std::optional<ScriptStep> step_of(const std::string& token) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!parse_script(token, steps, error) || steps.size() != 1) return std::nullopt;
+    return steps.front();
+}
+
+// Every press the page delivers, written as the journal keeps it, is the
+// same press again when the replay driver reads the token back.
+TEST(WebKeys, EveryPressOfThePageIsATokenTheReplayDriverReadsBack) {
+    std::vector<KeyPress> presses;
+    for (int c = 'a'; c <= 'z'; ++c) {
+        presses.push_back({K::letter, c, false});
+        presses.push_back({K::letter, c, true});
+    }
+    // Letters come as letters, every other printable character as itself.
+    for (int c = ' '; c < 127; ++c)
+        if (!std::isalpha(c)) presses.push_back({K::character, c});
+    for (const int c : {27, 13, 9, 8}) presses.push_back({K::control, c});
+    for (const int c : {'0', '1', '5', '9', '.'}) presses.push_back({K::keypad, c});
+    for (const int c : {72, 80, 75, 77, 71, 79, 73, 81, 82, 83, 59, 60, 67, 68, 133, 134})
+        presses.push_back({K::extended, c});
+    presses.push_back({K::caps_lock});
+    presses.push_back({K::num_lock});
+    for (const KeyPress& press : presses) {
+        const std::string token = replay_token_of(press);
+        SCOPED_TRACE(token);
+        const std::optional<ScriptStep> step = step_of(token);
+        ASSERT_TRUE(step.has_value());
+        EXPECT_EQ(int(step->kind), int(ScriptStep::Kind::press));
+        EXPECT_EQ(int(step->key.kind), int(press.kind));
+        EXPECT_EQ(step->key.code, press.code);
+        EXPECT_EQ(step->key.shift, press.shift);
+        // The page reads its journal back to the same press.
+        const auto read = press_of_token(token);
+        ASSERT_TRUE(read && std::holds_alternative<KeyPress>(*read));
+        EXPECT_EQ(int(std::get<KeyPress>(*read).kind), int(press.kind));
+        EXPECT_EQ(std::get<KeyPress>(*read).code, press.code);
+        EXPECT_EQ(std::get<KeyPress>(*read).shift, press.shift);
+    }
+    // A few by their spelling, for the seam's readers.
+    EXPECT_EQ(replay_token_of(KeyPress{K::letter, 'q', true}), "Q");
+    EXPECT_EQ(replay_token_of(KeyPress{K::character, '\\'}), "\\");
+    EXPECT_EQ(replay_token_of(KeyPress{K::extended, 72}), "<Up>");
+    EXPECT_EQ(replay_token_of(KeyPress{K::keypad, '2'}), "<KP2>");
+
+    // A character outside printable ASCII, which no token types, is kept as
+    // a key the game passes over as it passes over that character.
+    for (const int c : {128, 130, 225, 255}) {
+        const std::optional<ScriptStep> step = step_of(replay_token_of(KeyPress{K::character, c}));
+        ASSERT_TRUE(step.has_value());
+        EXPECT_EQ(int(step->key.kind), int(K::character));
+        EXPECT_EQ(step->key.code, '~');
+    }
+}
+
+TEST(WebKeys, ClicksAreTokensTheReplayDriverReadsBack) {
+    for (const Click click : {Click{0, 0}, Click{639, 479}, Click{130, 282}, Click{7, 400}}) {
+        const std::string token = replay_token_of(click);
+        SCOPED_TRACE(token);
+        const std::optional<ScriptStep> step = step_of(token);
+        ASSERT_TRUE(step.has_value());
+        EXPECT_EQ(int(step->kind), int(ScriptStep::Kind::click));
+        EXPECT_EQ(step->click, click);
+        const auto read = press_of_token(token);
+        ASSERT_TRUE(read && std::holds_alternative<Click>(*read));
+        EXPECT_EQ(std::get<Click>(*read), click);
+    }
+}
+
+// What the page does not write is no press, as the replay driver refuses
+// it or makes something else of it; the page then plays no journal at all.
+TEST(WebKeys, TokensTheJournalNeverHoldsAreRefused) {
+    for (const char* token : {"",
+                              " ",
+                              "<",
+                              "<>",
+                              "ab",
+                              "<Nope>",
+                              "<up>",
+                              "<F0>",
+                              "<F13>",
+                              "<F1x>",
+                              "<KP>",
+                              "<KP10>",
+                              "<KPx>",
+                              "<click:640,0>",
+                              "<click:0,480>",
+                              "<click:1>",
+                              "<click:,1>",
+                              "<click:1,>",
+                              "<click:-1,2>",
+                              "<click:0001,2>",
+                              "<shot:a>",
+                              "\xC3\xA9",
+                              "\x7F"}) {
+        SCOPED_TRACE(token);
+        EXPECT_FALSE(press_of_token(token).has_value());
+        // The replay driver reads none of them as one press or click either.
+        const std::optional<ScriptStep> step = step_of(token);
+        EXPECT_TRUE(!step || step->kind == ScriptStep::Kind::shot);
     }
 }
 

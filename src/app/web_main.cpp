@@ -91,6 +91,8 @@ int main() {
     // The page has no standard error anyone reads: the game's notices (a save
     // that cannot be read) and a failed save are said beside the canvas.
     game.notify = say;
+    // A game left in progress by a reload or a closed tab goes on.
+    platform.resume(save_file_name);
 
     int status = 0;
     try {

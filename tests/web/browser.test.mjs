@@ -68,7 +68,7 @@ describe("a game from the first key to the closing screen, then the next start",
     const game = (shared.game = await openPage(chromium.browser, server.url));
     await game.play(tokens, shots);
     const seam = await game.seam();
-    assert.deepEqual(seam, { waiting: false, ended: true, mode: "text" });
+    assert.deepEqual(seam, { waiting: false, ended: true, mode: "text", keys: [] });
     // The text screen fills the same 4:3 frame as the graphics screen did.
     const frame = await game.page.$eval("#screen", (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
     assert.deepEqual(frame, [640, 400, 1280, 960]);

@@ -6,7 +6,7 @@
 // run here: they say so and count as skipped, unless TAVIK_WEB_REQUIRED is
 // set (as scripts/run-tests sets it), which makes that a failure.
 import { spawnSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -29,7 +29,9 @@ if (missing.length) {
   console.log(`skipped: ${line}`);
   process.exit(0);
 }
-const run = spawnSync(process.execPath, ["--test", join(here, "browser.test.mjs")], {
+// Every *.test.mjs here, each file in a browser of its own.
+const files = readdirSync(here).filter((name) => name.endsWith(".test.mjs")).sort().map((name) => join(here, name));
+const run = spawnSync(process.execPath, ["--test", ...files], {
   stdio: "inherit",
   env: { ...process.env, TAVIK_PAGE: page, TAVIK_REPLAY: driver },
 });

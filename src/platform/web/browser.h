@@ -30,6 +30,18 @@ int tavik_web_storage_read(const char* name, char** bytes, int* size);
 // Replaces the entry whole; on failure the old one stays as it was.
 int tavik_web_storage_replace(const char* name, const char* bytes, int size);
 
+// The journal: the keys and clicks of the game in progress, as replay
+// tokens, kept in the page's storage so that the next load plays them again.
+// Begins the journal of a game of `puzzle` (the puzzle's save name): hands
+// over the tokens the stored one holds, joined by blanks and allocated with
+// malloc, when it was kept for that puzzle, and returns their length; else
+// drops it and returns 0. The tokens are the test seam's keys from now on.
+int tavik_web_journal_begin(const char* puzzle, char** tokens);
+// One more key or click of the game in progress.
+void tavik_web_journal_add(const char* token);
+// The game has ended: no journal is kept.
+void tavik_web_journal_end();
+
 // One line in the page's message line.
 void tavik_web_report(const char* line);
 }

@@ -1,7 +1,7 @@
 // The page's side of the browser backend (declared in browser.h), linked
 // into tavik.js. The page hands the module its canvas (`canvas`), the test
-// seam object (`tavik`: waiting, ended, mode) and its own hooks (`page`:
-// ended(), report(line)).
+// seam object (`tavik`: waiting, ended, mode, keys) and its own hooks
+// (`page`: ended(), report(line)).
 
 mergeInto(LibraryManager.library, {
   $TavikPage: {
@@ -70,6 +70,122 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The keys and clicks of the game in progress as replay tokens, under
+  // tavik.journal in localStorage: {"puzzle": the puzzle's save name,
+  // "keys": [tokens]}. A store of it costs more than the game's handling of
+  // a key, so it is not made on the way from the key to the canvas: the
+  // tokens since the last store go in together once the browser is idle
+  // after the frame, or at once when the page is hidden or left (a reload,
+  // a tab closed, another app in front). Storage that is full or denied
+  // keeps the tokens on the seam alone: the game goes on, only a reload
+  // would not find them.
+  $TavikJournal__postset: "Module['journal'] = TavikJournal;",
+  $TavikJournal: {
+    name: 'tavik.journal',
+    // Kept no more, for this run (a save loaded meanwhile: the next start
+    // reads it, and the keys so far are of the board before it).
+    dropped: false,
+    // The stored text without its closing "]}", ready for the next token.
+    text: '',
+    // Tokens not stored yet, and the idle callback that stores them.
+    unstored: 0,
+    idle: null,
+    listening: false,
+    begin: function(puzzle) {
+      var seam = Module['tavik'];
+      TavikJournal.dropped = false;
+      TavikJournal.cancel();
+      var keys = [];
+      try {
+        var kept = JSON.parse(window.localStorage.getItem(TavikJournal.name));
+        if (kept && kept.puzzle === puzzle && Array.isArray(kept.keys) &&
+            kept.keys.every(function(k) { return typeof k === 'string' && /^\S+$/.test(k); }))
+          keys = kept.keys;
+      } catch (e) {
+      }
+      if (!keys.length) TavikJournal.end();
+      seam.keys = keys.slice();
+      TavikJournal.text = JSON.stringify({puzzle: puzzle, keys: keys}).slice(0, -2);
+      if (!TavikJournal.listening) {
+        TavikJournal.listening = true;
+        var flush = function() { TavikJournal.store(); };
+        window.addEventListener('pagehide', flush);
+        document.addEventListener('visibilitychange', function() {
+          if (document.visibilityState === 'hidden') flush();
+        });
+      }
+      return keys.join(' ');
+    },
+    add: function(token) {
+      if (TavikJournal.dropped) return;
+      var seam = Module['tavik'];
+      TavikJournal.text += (seam.keys.length ? ',' : '') + JSON.stringify(token);
+      seam.keys.push(token);
+      ++TavikJournal.unstored;
+      if (TavikJournal.idle === null) {
+        var stored = function() {
+          TavikJournal.idle = null;
+          TavikJournal.store();
+        };
+        // Idle soon after the frame, or within half a second however busy.
+        TavikJournal.idle = window.requestIdleCallback
+                                ? window.requestIdleCallback(stored, {timeout: 500})
+                                : setTimeout(stored, 0);
+      }
+    },
+    store: function() {
+      TavikJournal.cancel();
+      if (!TavikJournal.unstored || TavikJournal.dropped) return;
+      TavikJournal.unstored = 0;
+      try {
+        window.localStorage.setItem(TavikJournal.name, TavikJournal.text + ']}');
+      } catch (e) {
+      }
+    },
+    cancel: function() {
+      if (TavikJournal.idle === null) return;
+      (window.cancelIdleCallback || clearTimeout)(TavikJournal.idle);
+      TavikJournal.idle = null;
+    },
+    end: function() {
+      TavikJournal.cancel();
+      TavikJournal.unstored = 0;
+      Module['tavik'].keys = [];
+      try {
+        window.localStorage.removeItem(TavikJournal.name);
+      } catch (e) {
+      }
+    },
+    // The page has changed what the next start finds (a save loaded): the
+    // game in progress is no longer one a reload could play again.
+    drop: function() {
+      TavikJournal.dropped = true;
+      TavikJournal.end();
+    },
+  },
+
+  tavik_web_journal_begin__deps: ['$TavikJournal', 'malloc'],
+  tavik_web_journal_begin: function(puzzle, tokensOut) {
+    var text = TavikJournal.begin(UTF8ToString(puzzle));
+    HEAP32[tokensOut >> 2] = 0;
+    if (!text.length) return 0;
+    var size = lengthBytesUTF8(text);
+    var data = _malloc(size + 1);
+    stringToUTF8(text, data, size + 1);
+    HEAP32[tokensOut >> 2] = data;
+    return size;
+  },
+
+  tavik_web_journal_add__deps: ['$TavikJournal'],
+  tavik_web_journal_add: function(token) {
+    TavikJournal.add(UTF8ToString(token));
+  },
+
+  tavik_web_journal_end__deps: ['$TavikJournal'],
+  tavik_web_journal_end: function() {
+    TavikJournal.end();
+  },
+
   tavik_web_start__deps: ['$TavikPage', '$TavikSaveCheck'],
   tavik_web_start: function() {
     var canvas = Module['canvas'];
@@ -77,6 +193,7 @@ mergeInto(LibraryManager.library, {
     seam.waiting = false;
     seam.ended = false;
     seam.mode = 'graphics';
+    seam.keys = [];
     // Keys reach the game wherever the page has the focus, except in a form
     // control, which keeps its own.
     var onKeyDown = function(e) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string>
 
 #include "platform/web/browser.h"
 #include "platform/web/keys.h"
@@ -18,6 +20,13 @@ WebPlatform* active = nullptr;
 
 constexpr int until_input = -1;
 
+void give(Keyboard& keyboard, const std::variant<KeyPress, Click>& press) {
+    if (const auto* key = std::get_if<KeyPress>(&press))
+        keyboard.press(*key);
+    else
+        keyboard.click(std::get<Click>(press));
+}
+
 }  // namespace
 
 WebPlatform::WebPlatform() {
@@ -27,6 +36,27 @@ WebPlatform::WebPlatform() {
 
 WebPlatform::~WebPlatform() {
     if (active == this) active = nullptr;
+}
+
+void WebPlatform::resume(std::string_view puzzle) {
+    char* text = nullptr;
+    const int size = tavik_web_journal_begin(std::string(puzzle).c_str(), &text);
+    const std::string tokens(text ? text : "", size_t(std::max(size, 0)));
+    std::free(text);
+    // The page writes only tokens the replay driver reads; a journal that
+    // holds anything else is not played at all, rather than a part of it.
+    std::deque<std::variant<KeyPress, Click>> presses;
+    for (size_t at = 0; at < tokens.size();) {
+        const size_t end = std::min(tokens.find(' ', at), tokens.size());
+        const auto press = press_of_token(std::string_view(tokens).substr(at, end - at));
+        if (!press) {
+            tavik_web_journal_end();
+            return;
+        }
+        presses.push_back(*press);
+        at = end + 1;
+    }
+    replaying_ = std::move(presses);
 }
 
 bool WebPlatform::key_down(std::string_view key, std::string_view code, char32_t character,
@@ -46,6 +76,9 @@ bool WebPlatform::pointer_down(int x, int y) {
 }
 
 void WebPlatform::present(const Screen& screen) {
+    // The journal plays on to the screen it was left on: that is the first
+    // one shown.
+    if (replaying()) return;
     // Each index's colour as the canvas stores it: R, G, B, A in memory order
     // (WebAssembly memory is little-endian).
     static const std::array<uint32_t, 16> rgba_of = [] {
@@ -89,16 +122,29 @@ void WebPlatform::present(const Screen& screen) {
 }
 
 void WebPlatform::deliver(Keyboard& keyboard) {
+    // The journal's presses go in one at a time, as the replay driver gives
+    // its script (a lock key delivers nothing: the next one follows). No
+    // press of the page can come meanwhile: nothing waits until the last.
+    while (replaying() && !keyboard.has_pending()) {
+        give(keyboard, replaying_.front());
+        replaying_.pop_front();
+    }
+    if (replaying()) return;
     for (; !presses_.empty(); presses_.pop_front()) {
-        if (const auto* key = std::get_if<KeyPress>(&presses_.front()))
-            keyboard.press(*key);
-        else
-            keyboard.click(std::get<Click>(presses_.front()));
+        const auto& press = presses_.front();
+        const std::string token =
+            std::visit([](const auto& p) { return replay_token_of(p); }, press);
+        tavik_web_journal_add(token.c_str());
+        give(keyboard, press);
     }
 }
 
 void WebPlatform::wait_for_input(Keyboard& keyboard, const Screen& screen) {
     while (!keyboard.has_pending() && !close_requested()) {
+        if (replaying()) {
+            deliver(keyboard);
+            continue;
+        }
         present(screen);
         tavik_web_sleep(until_input);
         deliver(keyboard);
@@ -131,6 +177,9 @@ void WebPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
 void WebPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
                         const Screen& screen) {
     idle_polls_ = 0;
+    // No time passes while the journal plays again, as none does in the
+    // replay driver, and no key of it ends the pause.
+    if (replaying()) return;
     present(screen);
     deliver(keyboard);
     // A key that is already there, or one that comes meanwhile, ends the
@@ -141,6 +190,10 @@ void WebPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
 }
 
 void WebPlatform::finish(const Screen& screen) {
+    // A game that has ended leaves no journal, and its last screen is shown
+    // even if the journal went on past it.
+    replaying_.clear();
+    tavik_web_journal_end();
     present(screen);
     tavik_web_finished();
 }

@@ -23,6 +23,13 @@ class WebPlatform final : public Platform {
     // Takes the page's key events from now on.
     WebPlatform();
     ~WebPlatform() override;
+    // Before the game starts: the keys and clicks the page's journal kept of
+    // a game of `puzzle` in progress (a reload, a tab closed) are delivered
+    // first, each once the game has taken the one before, as the replay
+    // driver delivers its script, with no time passing and nothing drawn
+    // until the last; the game is back on the screen it was left on. Every
+    // press after them goes into the journal as it is delivered.
+    void resume(std::string_view puzzle);
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
@@ -50,13 +57,19 @@ class WebPlatform final : public Platform {
     // Puts on the canvas what changed since the last time: all of it when
     // the picture's size changed (the first time, a change of mode).
     void present(const Screen& screen);
-    // Moves the presses that came since the last call into the keyboard.
+    // Moves the presses that came since the last call into the keyboard,
+    // writing each in the journal; while the journal is played again, its
+    // next press instead.
     void deliver(Keyboard& keyboard);
+    // Whether the journal is being played again.
+    bool replaying() const { return !replaying_.empty(); }
     // Hands the tab back until a key or a click comes.
     void wait_for_input(Keyboard& keyboard, const Screen& screen);
 
     // Presses from the page not yet delivered, keys and clicks in turn.
     std::deque<std::variant<KeyPress, Click>> presses_;
+    // The journal's presses not yet played again.
+    std::deque<std::variant<KeyPress, Click>> replaying_;
     // The picture as the canvas shows it, and its size (none yet: 0 x 0).
     std::vector<uint32_t> rgba_;
     int presented_width_ = 0, presented_height_ = 0;

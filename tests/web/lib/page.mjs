@@ -84,6 +84,13 @@ function instrument() {
 export async function openPage(browser, url,
                                { viewport = { width: 1300, height: 1100 }, before, beforeArgs = [] } = {}) {
   const context = await browser.createBrowserContext();
+  return openInContext(context, url, { viewport, before, beforeArgs });
+}
+
+// A new tab at `url` in a browser context that may hold other tabs, and the
+// storage they left.
+export async function openInContext(context, url,
+                                    { viewport = { width: 1300, height: 1100 }, before, beforeArgs = [] } = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
