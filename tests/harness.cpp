@@ -9,8 +9,8 @@
 
 namespace tavik::testing {
 
-GameHarness::GameHarness(FileSystem& files)
-    : screen(errors), game(screen, keyboard, errors, platform, files) {
+GameHarness::GameHarness(FileSystem& files, const puzzle::Puzzle& puzzle)
+    : screen(errors), game(screen, keyboard, errors, platform, files, puzzle) {
     game.notify = [this](const std::string& line) { notices.push_back(line); };
     platform.on_shot = [this](const std::string& name, const Screen& s) {
         shots[name].assign(s.pixels().begin(), s.pixels().end());

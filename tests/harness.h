@@ -24,7 +24,9 @@
 namespace tavik::testing {
 
 struct GameHarness {
-    explicit GameHarness(FileSystem& files = posix_file_system());
+    explicit GameHarness(FileSystem& files = posix_file_system(),
+                         const puzzle::Puzzle& puzzle = puzzle::builtin_puzzle());
+    explicit GameHarness(const puzzle::Puzzle& puzzle) : GameHarness(posix_file_system(), puzzle) {}
 
     ErrorTrap errors;
     HeadlessPlatform platform;

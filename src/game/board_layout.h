@@ -11,6 +11,7 @@ namespace tavik::layout {
 // --- colours (palette indices) ------------------------------------------------
 inline constexpr int grid_colour = 0;  // grid lines, black squares, clue numbers
 inline constexpr int letter_ink = 1;   // the letters in the cells
+inline constexpr int given_ink = 8;    // the letters a puzzle fills in itself
 inline constexpr int cursor_colour = 4;
 inline constexpr int board_colour = 7;  // the board's background
 inline constexpr int across_clue_colour = 14;

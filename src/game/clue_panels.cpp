@@ -1,7 +1,5 @@
 #include "game/board_layout.h"
 #include "game/game.h"
-#include "puzzle/clues.h"
-#include "puzzle/content.h"
 
 namespace tavik {
 
@@ -12,7 +10,7 @@ using namespace layout;
 // Blanks the whole clue line first, so a shorter clue leaves no trace of a
 // longer one, then prints number and text unless the cell has no clue.
 void show_clue(Screen& screen, int row, int colour, int16_t index, int16_t number,
-               const std::array<std::string, 30>& clues) {
+               const std::vector<std::string>& clues) {
     screen.set_colour(colour);
     screen.locate(row, clue_number_column);
     screen.print_text("  ");
@@ -30,26 +28,24 @@ void show_clue(Screen& screen, int row, int colour, int16_t index, int16_t numbe
 }  // namespace
 
 void Game::fill_clues() {
-    for (size_t i = 0; i < puzzle::across_clue_texts.size(); ++i) {
-        across_clues[i + 1] = std::string(puzzle::across_clue_texts[i]);
-    }
-    for (size_t i = 0; i < puzzle::down_clue_texts.size(); ++i) {
-        down_clues[i + 1] = std::string(puzzle::down_clue_texts[i]);
-    }
+    for (size_t i = 1; i < cells.across.size(); ++i) across_clues[i] = cells.across[i].clue;
+    for (size_t i = 1; i < cells.down_words.size(); ++i) down_clues[i] = cells.down_words[i].clue;
 }
 
 // The lookups write nothing for an argument outside their table.
 void Game::across_index_of() {
-    puzzle::across_index_at(current_cell, across_index);
+    if (cells.is_cell(current_cell)) across_index = cells.across_of[size_t(current_cell)];
 }
 void Game::down_index_of() {
-    puzzle::down_index_at(current_cell, down_index);
+    if (cells.is_cell(current_cell)) down_index = cells.down_of[size_t(current_cell)];
 }
 void Game::across_number_of() {
-    puzzle::across_number_at(across_index, across_number);
+    if (across_index >= 1 && size_t(across_index) < cells.across.size())
+        across_number = int16_t(cells.across[size_t(across_index)].number);
 }
 void Game::down_number_of() {
-    puzzle::down_number_at(down_index, down_number);
+    if (down_index >= 1 && size_t(down_index) < cells.down_words.size())
+        down_number = int16_t(cells.down_words[size_t(down_index)].number);
 }
 
 void Game::show_across_clue() {

@@ -3,9 +3,28 @@
 
 namespace tavik {
 
+namespace {
+
+BoardGeometry geometry_of(const puzzle::Puzzle& puzzle, const puzzle::CellTable& cells) {
+    return puzzle.builtin ? builtin_geometry(cells) : geometry_for(cells);
+}
+
+}  // namespace
+
 Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& platform_,
-           FileSystem& files_)
-    : screen(screen_), keyboard(keyboard_), errors(errors_), platform(platform_), files(files_) {
+           FileSystem& files_, const puzzle::Puzzle& puzzle_)
+    : puzzle(puzzle_),
+      cells(puzzle::make_cell_table(puzzle_)),
+      board(geometry_of(puzzle_, cells)),
+      save_file(puzzle_.builtin ? save_file_name : ""),
+      screen(screen_),
+      keyboard(keyboard_),
+      errors(errors_),
+      platform(platform_),
+      files(files_) {
+    letters.assign(size_t(cells.count) + 1, "");
+    across_clues.assign(cells.across.size(), "");
+    down_clues.assign(cells.down_words.size(), "");
     // Before the trap is installed a failure shows its message on the bottom
     // text row, waits for one key and ends the program (the raise then unwinds).
     errors.set_pre_trap_handler([this, showing = false](int, std::string_view message) mutable {
@@ -67,8 +86,8 @@ void Game::start_up() {
     draw_side_caption();
     draw_advert_panel();
     // The cursor anchor of cell 1.
-    cursor_x = 69;
-    cursor_y = 35;
+    cursor_x = board.anchor_x[size_t(cells.squares[1].column)];
+    cursor_y = board.anchor_y[size_t(cells.squares[1].row)];
     current_cell = 1;
     up_key = text::join(text::chr(0), text::chr(scan_code::up));
     down_key = text::join(text::chr(0), text::chr(scan_code::down));

@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
+#include "game/board_geometry.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "puzzle/builtin.h"
+#include "puzzle/cells.h"
+#include "puzzle/puzzle.h"
 #include "screen/screen.h"
 
 namespace tavik {
@@ -20,8 +25,9 @@ inline constexpr const char* save_file_name = "tavik9.sav";
 
 class Game {
   public:
+    // Plays `puzzle`, which must outlive the game.
     Game(Screen& screen, Keyboard& keyboard, ErrorTrap& errors, Platform& platform,
-         FileSystem& files);
+         FileSystem& files, const puzzle::Puzzle& puzzle = puzzle::builtin_puzzle());
 
     // The whole run, from the title screen to the closing screen. Ends by
     // throwing ProgramEnd (from end_program), never by returning normally.
@@ -60,6 +66,11 @@ class Game {
     void build_glyphs();
     void draw_clue_labels();
     void redraw_cell_label();
+    // The circle of the current cell, drawn again after a clear (circled
+    // squares only); draw_circles draws them all on the board.
+    void redraw_circle();
+    void draw_circles();
+    std::string label_macro(int number) const;
 
     // ---- board screen (board.cpp) ------------------------------------------
     void draw_header();
@@ -81,6 +92,19 @@ class Game {
     // letter colour from there (typing, and the restore of a saved board).
     void draw_cell_letter(const std::string& letter);
     void erase_letter();
+    // Where the current cell's letter is drawn from.
+    Point glyph_start() const;
+    // Whether the puzzle fills `cell` in itself (never typed over).
+    bool is_given(int cell) const;
+
+    // ---- the solved notice (solved.cpp) ------------------------------------
+    // Whether every square holds its answer (for a locked puzzle: whether
+    // the letters match the file's checksum of its solution).
+    bool board_solved() const;
+    // After any change to the store: tells the platform when the board
+    // becomes solved ("Solved") and when it stops being so ("").
+    void note_progress();
+    bool solved = false;
 
     // ---- saved progress (progress.cpp) -------------------------------------
     [[noreturn]] void ask_to_save();
@@ -89,6 +113,9 @@ class Game {
     // and why, in one line; nothing after a save that worked or none at all.
     void show_save_failure();
     void restore_progress();
+    // The letter a given square shows.
+    std::string given_letter(int cell) const;
+    void start_from_puzzle();
     // Whether the user continues with the restored board ("C") rather than
     // renewing it ("R"); restore_progress keeps the answer in `resumed`.
     bool ask_continue_or_renew();
@@ -117,11 +144,12 @@ class Game {
     int16_t quit_requested = 0;
     std::string up_key, down_key, right_key, left_key;
 
-    // Tables indexed from 1; element 0 is unused.
+    // Tables indexed from 1; element 0 is unused. The letter store has one
+    // element per white square, the clue tables one per word.
     std::array<std::string, 27> glyphs;
-    std::array<std::string, 126> letters;
-    std::array<std::string, 30> across_clues;
-    std::array<std::string, 30> down_clues;
+    std::vector<std::string> letters;
+    std::vector<std::string> across_clues;
+    std::vector<std::string> down_clues;
 
     // Why the last save failed, for the one-line message on standard error; "" if it did not.
     std::string save_failure;
@@ -133,6 +161,13 @@ class Game {
     std::function<void(const std::string& line)> notify = [](const std::string&) {};
     // Exit status the program ends with: non-zero when a save could not be written.
     int exit_status() const { return save_failure.empty() ? 0 : 1; }
+
+    // The puzzle played, its cells and where they lie on the board.
+    const puzzle::Puzzle& puzzle;
+    const puzzle::CellTable cells;
+    const BoardGeometry board;
+    // The save file of this puzzle.
+    const std::string save_file;
 
     Screen& screen;
     Keyboard& keyboard;

@@ -6,6 +6,14 @@
 
 namespace tavik {
 
+// A clue number of any puzzle but the built-in one, from the pen: black, at
+// the board's digit scale, which it leaves unscaled again for the macros
+// after it.
+std::string Game::label_macro(int number) const {
+    if (board.small_digits) return "c0s4" + small_number_glyphs(number);
+    return "c0s" + std::to_string(board.digit_scale) + puzzle::number_glyphs(number) + "s4";
+}
+
 void Game::build_glyphs() {
     for (int i = 1; i <= 26; ++i) {
         if (i == puzzle::r_glyph) {
@@ -22,6 +30,15 @@ void Game::build_glyphs() {
 // though the header was drawn enlarged just before.
 void Game::draw_clue_labels() {
     screen.set_colour(layout::board_colour);
+    if (!board.builtin) {
+        for (int cell = 1; cell <= cells.count; ++cell) {
+            const BoardGeometry::Label& label = board.labels[size_t(cell)];
+            if (label.number == 0) continue;
+            screen.plot(Point::at(label.x, label.y));
+            screen.run_macro(label_macro(label.number));
+        }
+        return;
+    }
     for (int row = 1; row <= 13; ++row) {
         const puzzle::LabelLine& line = puzzle::label_lines[size_t(row)];
         // In the foreground colour 7 on the grey cell: invisible, but it makes
@@ -38,6 +55,14 @@ void Game::draw_clue_labels() {
 // on a pixel or two of the number in some cells, so clearing would leave the
 // number broken. The board viewport and window are in force.
 void Game::redraw_cell_label() {
+    if (!board.builtin) {
+        if (!cells.is_cell(current_cell)) return;
+        const BoardGeometry::Label& label = board.labels[size_t(current_cell)];
+        if (label.number == 0) return;
+        screen.plot(Point::at(label.x, label.y), layout::board_colour);
+        screen.run_macro(label_macro(label.number));
+        return;
+    }
     puzzle::CellLabel label;
     if (!puzzle::cell_label(current_cell, label)) return;
     // The pen gets to the label's first pixel blind, from the cell's right

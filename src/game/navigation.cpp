@@ -1,7 +1,6 @@
-#include "puzzle/navigation.h"
+#include <vector>
 
 #include "game/game.h"
-#include "puzzle/grid.h"
 
 namespace tavik {
 
@@ -11,9 +10,9 @@ namespace {
 // the cursor is placed there and drawn. A cell not on the board (only a
 // damaged save file can bring one) has no successor; the move then leads the
 // cursor back to cell 1 instead of leaving it stranded.
-void arrow_move(Game& game, const puzzle::Successors& table) {
+void arrow_move(Game& game, const std::vector<int16_t>& table) {
     int16_t next = 1;
-    puzzle::successor_of(table, game.current_cell, next);
+    if (game.cells.is_cell(game.current_cell)) next = table[size_t(game.current_cell)];
     game.current_cell = next;
     game.place_cursor();
     game.draw_cursor();
@@ -23,19 +22,19 @@ void arrow_move(Game& game, const puzzle::Successors& table) {
 
 // The key loop has already called erase_cursor before each move.
 void Game::move_up() {
-    arrow_move(*this, puzzle::up_successors);
+    arrow_move(*this, cells.up);
 }
 
 void Game::move_down() {
-    arrow_move(*this, puzzle::down_successors);
+    arrow_move(*this, cells.down);
 }
 
 void Game::move_left() {
-    arrow_move(*this, puzzle::left_successors);
+    arrow_move(*this, cells.left);
 }
 
 void Game::move_right() {
-    arrow_move(*this, puzzle::right_successors);
+    arrow_move(*this, cells.right);
 }
 
 int16_t Game::cell_under(Click at) const {
@@ -52,14 +51,13 @@ int16_t Game::cell_under(Click at) const {
         return py;
     };
     int column = 0, row = 0;
-    for (int k = 1; k <= puzzle::grid_size; ++k) {
-        if (at.x > pixel_x(puzzle::inside_left(k)) && at.x < pixel_x(puzzle::inside_right(k)))
+    for (int k = 1; k <= board.columns; ++k)
+        if (at.x > pixel_x(board.inside_left(k)) && at.x < pixel_x(board.inside_right(k)))
             column = k;
-        if (at.y > pixel_y(puzzle::inside_top(k)) && at.y < pixel_y(puzzle::inside_bottom(k)))
-            row = k;
-    }
+    for (int k = 1; k <= board.rows; ++k)
+        if (at.y > pixel_y(board.inside_top(k)) && at.y < pixel_y(board.inside_bottom(k))) row = k;
     if (column == 0 || row == 0) return 0;
-    return puzzle::cell_at[size_t(row)][size_t(column)];
+    return cells.cell_at(row, column);
 }
 
 // The same steps in the same order as an arrow key's move, straight to the
@@ -74,11 +72,14 @@ void Game::click_cell(Click at) {
 }
 
 // Does not draw the cursor; callers that want it visible call draw_cursor.
-// For a cell outside 1..125 the lookups write nothing, so the anchor and the
+// For a cell that is not on the board the lookups write nothing, so the anchor and the
 // clue indexes keep their previous values.
 void Game::place_cursor() {
-    puzzle::row_lookup(current_cell, cursor_y);
-    puzzle::column_lookup(current_cell, cursor_x);
+    if (cells.is_cell(current_cell)) {
+        const puzzle::Square square = cells.squares[size_t(current_cell)];
+        cursor_y = board.anchor_y[size_t(square.row)];
+        cursor_x = board.anchor_x[size_t(square.column)];
+    }
     if (follow_clues > 0) {
         across_index_of();
         down_index_of();

@@ -18,11 +18,9 @@ namespace tavik {
 
 namespace {
 
-using puzzle::cell_count;
-using puzzle::is_cell;
-
 // The reader looks at no more of the file than this: the two lines of a
-// save file are at most 134 bytes, so anything beyond is not ours to read.
+// save file are at most 634 bytes (25 x 25 squares), so anything beyond is
+// not ours to read.
 constexpr size_t read_limit = 4096;
 
 using namespace layout;
@@ -67,7 +65,7 @@ std::string wait_for_choice(Game& game, std::string_view choices) {
 // previous save as it was and is recorded for the exit.
 void Game::write_save_file() {
     const ReplaceOutcome outcome =
-        files.replace_file(save_file_name, save_codec::encode(letters, current_cell));
+        files.replace_file(save_file, save_codec::encode(letters, current_cell));
     if (outcome.error == 0) return;
     // The entry point reports the reason (the step and the system's words for
     // the failure) on standard error and ends with status 1; the closing
@@ -80,9 +78,11 @@ void Game::write_save_file() {
 // Row 25, which the closing screen otherwise leaves blank, so that a player
 // who never sees standard error learns that the board was not saved.
 void Game::show_save_failure() {
-    if (save_failure.empty()) return;
+    if (save_failure.empty() && !solved) return;
+    // A failed save's line is the more urgent news.
     const std::string line =
-        "Could not save " + std::string(save_file_name) + ": " + files.describe(save_error);
+        save_failure.empty() ? std::string("Solved")
+                             : "Could not save " + save_file + ": " + files.describe(save_error);
     // Row 25 lies below the rows a locate reaches; ending row 24's line
     // moves the text cursor there, and the screen does not scroll.
     screen.locate(24, 1);
@@ -97,12 +97,11 @@ namespace {
 // once; nothing when there is nothing to restore (a missing, unreadable or
 // empty file). Each failure goes to the trap in the order the reads meet it.
 std::optional<save_codec::Contents> read_save_file(Game& game) {
-    const ReadOutcome read = game.files.read_file(save_file_name, read_limit);
+    const ReadOutcome read = game.files.read_file(game.save_file, read_limit);
     // A file that is there but cannot be read is named before play starts,
     // since a save at the end would replace it; a missing one is no news.
     const auto unreadable = [&](int error) {
-        game.notify("could not read " + std::string(save_file_name) + ": " +
-                    game.files.describe(error));
+        game.notify("could not read " + game.save_file + ": " + game.files.describe(error));
     };
     if (read.open_error != 0) {
         if (read.open_error != ENOENT) unreadable(read.open_error);
@@ -121,7 +120,8 @@ std::optional<save_codec::Contents> read_save_file(Game& game) {
     if (read.close_error != 0) game.errors.raise(error_code_for(read.close_error));
     if (!readable) return std::nullopt;
 
-    save_codec::Contents contents = save_codec::decode(read.bytes, read.at_end);
+    save_codec::Contents contents =
+        save_codec::decode(read.bytes, read.at_end, size_t(game.cells.count));
     if (!contents.has_number) game.errors.raise(error_code::input_past_end);
     return contents;
 }
@@ -130,11 +130,15 @@ std::optional<save_codec::Contents> read_save_file(Game& game) {
 // `has_progress` tells whether the line held anything but empty cells.
 void restore_letters(Game& game, const save_codec::Contents& contents) {
     game.follow_clues = 0;
-    for (int i = 1; i <= cell_count; ++i) {
+    for (int i = 1; i <= game.cells.count; ++i) {
         // A short line restores its missing cells empty, yet counts as progress.
         std::string cell = text::part(contents.line, i, 1);
-        if (cell != text::chr(255)) game.has_progress = 1;
-        if (cell == text::chr(255)) cell.clear();
+        if (game.is_given(i)) {
+            cell = game.given_letter(i);
+        } else {
+            if (cell != text::chr(255)) game.has_progress = 1;
+            if (cell == text::chr(255)) cell.clear();
+        }
         game.current_cell = int16_t(i);
         game.place_cursor();  // with follow_clues 0 this only sets the anchor
         // Any other byte is kept as it is, so saving again gives it back;
@@ -151,7 +155,7 @@ void Game::restore_progress() {
     if (const std::optional<save_codec::Contents> contents = read_save_file(*this)) {
         if (contents->has_number) saved_cell = contents->number;
         // A cell the file cannot name is no place for the cursor.
-        if (!is_cell(saved_cell)) saved_cell = 1;
+        if (!cells.is_cell(saved_cell)) saved_cell = 1;
         restore_letters(*this, *contents);
         if (has_progress == 1) {
             current_cell = saved_cell;
@@ -161,6 +165,8 @@ void Game::restore_progress() {
             continued = ask_continue_or_renew();
             draw_advert_panel();  // over the prompt
         }
+    } else if (!puzzle.builtin) {
+        start_from_puzzle();
     }
     // A missing file, one without progress, and a renewed board all start
     // play on cell 1, as a fresh start does.
@@ -170,6 +176,31 @@ void Game::restore_progress() {
         follow_clues = 1;
         place_cursor();
         draw_cursor();
+    }
+    note_progress();
+}
+
+std::string Game::given_letter(int cell) const {
+    const puzzle::Square square = cells.squares[size_t(cell)];
+    const puzzle::GridSquare& grid_square = puzzle.at(square.row, square.column);
+    if (!grid_square.answer.empty()) return grid_square.answer.substr(0, 1);
+    return grid_square.state != 0 ? std::string(1, grid_square.state) : std::string();
+}
+
+// With no save of it yet, a puzzle starts as its file left it: the squares it
+// gives, and the letters its own play state holds.
+void Game::start_from_puzzle() {
+    follow_clues = 0;
+    for (int i = 1; i <= cells.count; ++i) {
+        const puzzle::Square square = cells.squares[size_t(i)];
+        const char state = puzzle.at(square.row, square.column).state;
+        std::string letter = is_given(i) ? given_letter(i) : std::string();
+        if (letter.empty() && state >= 'A' && state <= 'Z') letter = std::string(1, state);
+        if (letter.empty()) continue;
+        current_cell = int16_t(i);
+        place_cursor();
+        letters[size_t(i)] = letter;
+        draw_cell_letter(letter);
     }
 }
 
@@ -209,14 +240,19 @@ bool Game::ask_continue_or_renew() {
         // Clears the board and the store only; the file keeps the old board
         // until the user saves again.
         follow_clues = 0;
-        for (int i = 1; i <= cell_count; ++i) {
+        for (int i = 1; i <= cells.count; ++i) {
+            if (is_given(i)) continue;
             letters[size_t(i)].clear();
             current_cell = int16_t(i);
             place_cursor();
             // The black grid lines bound the fill; the clue number, which a
             // letter may have covered in part, is drawn again.
-            screen.plot(Point::at(cursor_x, cursor_y - 2), board_colour);
+            const Point start = glyph_start();
+            screen.plot(board.builtin ? Point::at(cursor_x, cursor_y - 2)
+                                      : Point::at(int(start.x) - 1, int(start.y)),
+                        board_colour);
             screen.paint(Point::relative(0, 0), board_colour, grid_colour);
+            redraw_circle();
             redraw_cell_label();
         }
         current_cell = saved_cell;

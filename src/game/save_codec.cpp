@@ -37,10 +37,10 @@ bool parse_number(std::string_view rest, bool to_end_of_file, int16_t& number) {
 
 }  // namespace
 
-std::string encode(const Letters& letters, int16_t cell) {
+std::string encode(std::span<const std::string> letters, int16_t cell) {
     std::string bytes;
-    bytes.reserve(puzzle::cell_count + 10);
-    for (int i = 1; i <= puzzle::cell_count; ++i) {
+    bytes.reserve(letters.size() + 10);
+    for (size_t i = 1; i < letters.size(); ++i) {
         const std::string& letter = letters[size_t(i)];
         bytes += letter.empty() ? empty_cell : letter[0];
     }
@@ -49,10 +49,10 @@ std::string encode(const Letters& letters, int16_t cell) {
     return bytes;
 }
 
-Contents decode(std::string_view bytes, bool whole_file) {
+Contents decode(std::string_view bytes, bool whole_file, size_t cells) {
     Contents contents;
     const size_t end = bytes.find_first_of("\r\n");
-    contents.line = std::string(bytes.substr(0, std::min<size_t>(end, puzzle::cell_count)));
+    contents.line = std::string(bytes.substr(0, std::min<size_t>(end, cells)));
     if (end == std::string_view::npos) return contents;  // no second line within the bound
     size_t next = end + 1;
     if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;

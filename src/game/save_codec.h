@@ -1,10 +1,11 @@
 #pragma once
-// The save file's bytes. "tavik9.sav" is two lines ended by CR LF: the 125
-// cell characters ("A".."Z", or 0xFF for an empty cell) and the cursor's
-// cell in the standard number form (" 57 "). Pure: no files, no screen.
+// The save file's bytes. A save file is two lines ended by CR LF: one
+// character per white square in reading order ("A".."Z", or 0xFF for an empty cell) and the
+// cursor's cell in the standard number form (" 57 "). Pure: no files, no screen.
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,12 +18,13 @@ inline constexpr char empty_cell = char(0xFF);
 // The letter store, indexed from 1 ("" is an empty cell; element 0 unused).
 using Letters = std::array<std::string, puzzle::cell_count + 1>;
 
-// The file for a store and the cursor's cell: 132 to 134 bytes for a cell
-// of 1..125. A cell's text contributes its first byte, so a foreign byte
-// read from a file comes back as it was.
-std::string encode(const Letters& letters, int16_t cell);
+// The file for a store (element 0 unused, one element per white square) and
+// the cursor's cell: 132 to 134 bytes for the built-in puzzle's 125 cells.
+// A cell's text contributes its first byte, so a foreign byte read from a
+// file comes back as it was.
+std::string encode(std::span<const std::string> letters, int16_t cell);
 
-// What a file's bytes yield: its first line, cut to the 125 cells, and the
+// What a file's bytes yield: its first line, cut to the puzzle's cells, and the
 // number on its second line if there is one.
 struct Contents {
     std::string line;
@@ -33,6 +35,6 @@ struct Contents {
 // `whole_file` says the bytes run to the file's end; when they do not (the
 // reader's bound cut them), a number that reaches their end may be cut short
 // and counts as no number.
-Contents decode(std::string_view bytes, bool whole_file);
+Contents decode(std::string_view bytes, bool whole_file, size_t cells = puzzle::cell_count);
 
 }  // namespace tavik::save_codec

@@ -14,6 +14,14 @@ char32_t cp437_to_unicode(uint8_t code);
 // The text as UTF-8, one code point per byte of the text.
 std::string cp437_to_utf8(std::string_view text);
 
+// UTF-8 text as code page 437, for the screen to print: every character the
+// code page has becomes its code (accented letters too); others become their
+// nearest form (the letter without its accent, straight quotes for curly
+// ones, "..." for an ellipsis), and what has none becomes "?". Line breaks,
+// tabs and other controls become spaces; a byte that is not part of valid
+// UTF-8 becomes "?".
+std::string utf8_to_cp437(std::string_view text);
+
 // Appends one code point as UTF-8.
 void append_utf8(std::string& out, char32_t cp);
 

@@ -44,6 +44,14 @@ class HeadlessPlatform final : public Platform {
     // The lock states the run starts with; the replay driver's defaults.
     LockState locks;
     LockState initial_locks() const override { return locks; }
+    // What the game last said about the board (set_status), and every
+    // change it told, in order.
+    std::string status;
+    std::vector<std::string> statuses;
+    void set_status(std::string_view said) override {
+        status = std::string(said);
+        statuses.push_back(status);
+    }
     // Called for <shot:NAME> and for "final".
     std::function<void(const std::string& name, const Screen& screen)> on_shot;
     // Thrown when the game reads the keyboard after the script is used up.

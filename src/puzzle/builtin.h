@@ -1,0 +1,11 @@
+#pragma once
+// The puzzle the program was born with, as a value of the puzzle type.
+#include "puzzle/puzzle.h"
+
+namespace tavik::puzzle {
+
+// The 13 x 13 puzzle, built once from its fixed tables (grid, fill, clue
+// texts and numbering); it is marked `builtin` and keeps tavik9.sav.
+const Puzzle& builtin_puzzle();
+
+}  // namespace tavik::puzzle

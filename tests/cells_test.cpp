@@ -1,0 +1,130 @@
+// The cell table worked out from a puzzle: for the built-in puzzle it must be
+// exactly the fixed tables the game was built on; for others, the rules on
+// small hand-made grids.
+#include "puzzle/cells.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "puzzle/builtin.h"
+#include "puzzle/clues.h"
+#include "puzzle/content.h"
+#include "puzzle/grid.h"
+#include "puzzle/navigation.h"
+
+namespace tavik::puzzle {
+namespace {
+
+// A puzzle from rows of '#' (block) and letters, with no entries.
+Puzzle grid_of(const std::vector<std::string>& rows) {
+    Puzzle puzzle;
+    puzzle.height = int(rows.size());
+    puzzle.width = int(rows[0].size());
+    for (const std::string& row : rows) {
+        for (const char c : row) {
+            GridSquare square;
+            square.block = c == '#';
+            if (!square.block) square.answer = std::string(1, c);
+            puzzle.squares.push_back(square);
+        }
+    }
+    return puzzle;
+}
+
+TEST(BuiltinCells, TheTableFromThePuzzleIsTheFixedOne) {
+    const Puzzle& puzzle = builtin_puzzle();
+    EXPECT_TRUE(puzzle.builtin);
+    const CellTable table = make_cell_table(puzzle);
+    ASSERT_EQ(table.count, cell_count);
+    for (int cell = 1; cell <= cell_count; ++cell) {
+        SCOPED_TRACE("cell " + std::to_string(cell));
+        EXPECT_EQ(table.squares[size_t(cell)], cell_squares[size_t(cell)]);
+        EXPECT_EQ(table.right[size_t(cell)], right_successors[size_t(cell)]);
+        EXPECT_EQ(table.left[size_t(cell)], left_successors[size_t(cell)]);
+        EXPECT_EQ(table.down[size_t(cell)], down_successors[size_t(cell)]);
+        EXPECT_EQ(table.up[size_t(cell)], up_successors[size_t(cell)]);
+        EXPECT_EQ(table.across_of[size_t(cell)], across_index_by_cell[size_t(cell)]);
+        EXPECT_EQ(table.down_of[size_t(cell)], down_index_by_cell[size_t(cell)]);
+    }
+    for (int row = 1; row <= grid_size; ++row)
+        for (int column = 1; column <= grid_size; ++column)
+            EXPECT_EQ(table.cell_at(row, column), cell_at[size_t(row)][size_t(column)]);
+    // Every numbered cell and no other carries its number.
+    std::vector<int> labelled(size_t(cell_count) + 1, 0);
+    for (int number = 1; number <= clue_number_count; ++number)
+        labelled[size_t(numbered_cells[size_t(number)])] = number;
+    for (int cell = 1; cell <= cell_count; ++cell)
+        EXPECT_EQ(table.label[size_t(cell)], labelled[size_t(cell)]) << cell;
+
+    const auto same_words = [](const std::vector<PlayWord>& words, const auto& fixed,
+                               const auto& texts) {
+        ASSERT_EQ(words.size(), fixed.size());
+        for (size_t i = 1; i < words.size(); ++i) {
+            EXPECT_EQ(words[i].number, fixed[i].number) << i;
+            EXPECT_EQ(words[i].clue, texts[i - 1]) << i;
+            ASSERT_EQ(words[i].cells.size(), size_t(fixed[i].length)) << i;
+            for (size_t k = 0; k < words[i].cells.size(); ++k)
+                EXPECT_EQ(words[i].cells[k], fixed[i].cells[k]) << i;
+        }
+    };
+    same_words(table.across, across_words, across_clue_texts);
+    same_words(table.down_words, down_words, down_clue_texts);
+}
+
+TEST(PuzzleCells, WordsSuccessorsAndNumbersOfASmallGrid) {
+    // 1 2 #      a 3 x 4 rectangle: numbering by the standard rule, a lone
+    // 3 . 4      square (row 3, column 3) in no across word, successors that
+    // # 5 .      wrap and skip blocks.
+    // 6 . #
+    const Puzzle puzzle = grid_of({"AB#", "CDE", "#FG", "HI#"});
+    const CellTable t = make_cell_table(puzzle);
+    ASSERT_EQ(t.count, 9);
+    EXPECT_EQ(t.cell_at(2, 3), 5);
+    EXPECT_EQ(t.cell_at(1, 3), 0);
+    EXPECT_EQ(t.cell_at(0, 1), 0);  // off the grid
+    EXPECT_EQ(t.right[2], 1);       // row 1 wraps over the block
+    EXPECT_EQ(t.left[3], 5);
+    EXPECT_EQ(t.down[1], 3);  // column 1: cells 1 and 3, then a block, then 8
+    EXPECT_EQ(t.down[3], 8);
+    EXPECT_EQ(t.up[1], 8);
+    EXPECT_EQ(t.down[5], 7);  // column 3 skips row 1's block and wraps at row 3
+    EXPECT_EQ(t.down[7], 5);
+    const std::vector<int> labels{0, 1, 2, 3, 0, 4, 5, 0, 6, 0};
+    EXPECT_EQ(t.label, labels);
+    ASSERT_EQ(t.across.size(), 5u);  // 1, 3, 5, 6 across
+    EXPECT_EQ(t.across[2].number, 3);
+    EXPECT_EQ(t.across[2].cells, (std::vector<int16_t>{3, 4, 5}));
+    ASSERT_EQ(t.down_words.size(), 4u);  // 1, 2 and 4 down
+    EXPECT_EQ(t.down_words[2].number, 2);
+    EXPECT_EQ(t.down_words[2].cells, (std::vector<int16_t>{2, 4, 6, 9}));
+    EXPECT_EQ(t.down_words[3].number, 4);
+    EXPECT_EQ(t.down_words[3].cells, (std::vector<int16_t>{5, 7}));
+    EXPECT_EQ(t.across_of[5], 2);
+    EXPECT_EQ(t.down_of[3], 1);
+    EXPECT_EQ(t.down_of[8], 0);  // row 4, column 1: alone in its column
+}
+
+TEST(PuzzleCells, TheFileNumbersAndCluesAreTakenWhereGiven) {
+    Puzzle puzzle = grid_of({"ABC", "D#E", "FGH"});
+    // Odd numbering: the file's own numbers, matched by first square, and
+    // the words ordered by them.
+    puzzle.across = {{7, 1, 1, 3, "top"}, {2, 3, 1, 3, "bottom"}};
+    puzzle.down = {{7, 1, 1, 3, "left"}, {5, 1, 3, 3, "right"}};
+    const CellTable t = make_cell_table(puzzle);
+    ASSERT_EQ(t.across.size(), 3u);
+    EXPECT_EQ(t.across[1].number, 2);
+    EXPECT_EQ(t.across[1].clue, "bottom");
+    EXPECT_EQ(t.across[2].number, 7);
+    EXPECT_EQ(t.across[2].clue, "top");
+    EXPECT_EQ(t.down_words[1].number, 5);
+    EXPECT_EQ(t.down_words[1].clue, "right");
+    EXPECT_EQ(t.label[1], 7);
+    EXPECT_EQ(t.label[3], 5);
+    EXPECT_EQ(t.label[6], 2);
+    EXPECT_EQ(t.across_of[6], 1);
+}
+
+}  // namespace
+}  // namespace tavik::puzzle
