@@ -16,7 +16,7 @@ Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& p
     : puzzle(puzzle_),
       cells(puzzle::make_cell_table(puzzle_)),
       board(geometry_of(puzzle_, cells)),
-      save_file(puzzle_.builtin ? save_file_name : ""),
+      save_file(puzzle::save_name(puzzle_)),
       screen(screen_),
       keyboard(keyboard_),
       errors(errors_),
