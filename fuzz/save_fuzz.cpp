@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& saved = files.files[save_file_name];
     check(files.files.size() == 1);
     check(saved.size() >= 132 && saved.size() <= 134);
-    const std::string number = " " + std::to_string(game.current_cell) + " \r\n";
+    const std::string number = ' ' + std::to_string(game.current_cell) + " \r\n";
     check(saved.substr(125) == "\r\n" + number);
     if (game.has_progress == 1) {
         // The first line, up to its end or the first 125 bytes, comes back.

@@ -93,7 +93,7 @@ TEST(LogoLetters, FillStaysInsideEachOutlineAtEveryScaleTheyAreDrawnAt) {
         // the header) and must end up under the letter; the other start
         // points are plotted in the background's colour.
         screen.plot(Point::at(p.x, p.y), p.letter == 0 ? 14 : 0);
-        screen.run_macro("s" + std::to_string(p.scale));
+        screen.run_macro('s' + std::to_string(p.scale));
         draw_logo_letter(screen, logo_letters[size_t(p.letter)]);
         EXPECT_EQ(errors.last_error(), 0.0f);
 

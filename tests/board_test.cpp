@@ -190,17 +190,17 @@ TEST_F(BoardScreen, HelpPanelAndClueFramesWithRow26LeftGrey) {
     using text::chr;
     using text::repeat;
     auto top = [](std::string_view caption, int before, int after) {
-        return " " + chr(201) + repeat(2, 205) + chr(203) + repeat(before, 205) + chr(181) +
+        return ' ' + chr(201) + repeat(2, 205) + chr(203) + repeat(before, 205) + chr(181) +
                std::string(caption) + chr(198) + repeat(after, 205) + chr(187) + " ";
     };
     const std::string bottom =
-        " " + chr(200) + repeat(2, 205) + chr(202) + repeat(33, 205) + chr(188) + " ";
+        ' ' + chr(200) + repeat(2, 205) + chr(202) + repeat(33, 205) + chr(188) + " ";
     EXPECT_EQ(read_text(s.reader(), 23, 2, 40, 2), top("Across", 8, 17));
     EXPECT_EQ(read_text(s.reader(), 25, 2, 40, 2), bottom);
     EXPECT_EQ(read_text(s.reader(), 27, 2, 40, 2), top("Down", 9, 18));
     EXPECT_EQ(read_text(s.reader(), 29, 2, 40, 2), bottom);
     for (int row : {24, 28}) {
-        EXPECT_EQ(read_text(s.reader(), row, 2, 2, 2), " " + chr(186));
+        EXPECT_EQ(read_text(s.reader(), row, 2, 2, 2), ' ' + chr(186));
         EXPECT_EQ(read_text(s.reader(), row, 6, 1, 2), chr(186));
         EXPECT_EQ(read_text(s.reader(), row, 40, 2, 2), chr(186) + " ");
     }

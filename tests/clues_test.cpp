@@ -111,7 +111,7 @@ class CluePanels : public ::testing::Test {
                testing::read_text(h.screen, row, 8, 32, colour);
     }
     static std::string line(int number, const std::string& text) {
-        std::string field = number < 10 ? " " + std::to_string(number) : std::to_string(number);
+        std::string field = number < 10 ? ' ' + std::to_string(number) : std::to_string(number);
         return field + "|" + text + std::string(32 - text.size(), ' ');
     }
     static std::string blank() { return "  |" + std::string(32, ' '); }
@@ -132,8 +132,8 @@ TEST_F(CluePanels, FillCluesCopiesThePuzzleTextsFromIndexOne) {
 TEST_F(CluePanels, EachCellShowsItsCluesAndBlanksTheDirectionItLacks) {
     // Texts of distinct lengths, so that each shorter clue must wipe a longer one.
     for (int i = 1; i <= 29; ++i) {
-        game.across_clues[size_t(i)] = "A" + std::string(size_t(i), '.');
-        game.down_clues[size_t(i)] = "D" + std::string(size_t(i), '-');
+        game.across_clues[size_t(i)] = 'A' + std::string(size_t(i), '.');
+        game.down_clues[size_t(i)] = 'D' + std::string(size_t(i), '-');
     }
     struct Case {
         int cell;

@@ -141,7 +141,7 @@ TEST_F(Moves, AMoveShowsTheNewCellsAcrossClueNumber) {
 }
 
 TEST_F(Moves, AMoveRedrawsTheCursorAndLeavesTheLettersAlone) {
-    game.letters[1] = "Q";
+    game.letters[1] = 'Q';
     go_to(1);
     press('R');
     EXPECT_EQ(game.current_cell, 2);

@@ -106,7 +106,7 @@ TEST(Pointer, AClickOnACellGivesTheScreenTheArrowKeysGive) {
         ASSERT_TRUE(is_white(c.row, c.column)) << c.what;
         const int cell = puzzle::cell_at[size_t(c.row)][size_t(c.column)];
         Played clicked("x " + click(c.x, c.y) + " <shot:s>");
-        Played arrowed("x" + arrows_to(cell) + " <shot:s>");
+        Played arrowed('x' + arrows_to(cell) + " <shot:s>");
         EXPECT_EQ(clicked.h.game.current_cell, cell) << c.what;
         EXPECT_EQ(differing(clicked.h.shots.at("s"), arrowed.h.shots.at("s")), 0) << c.what;
     }
@@ -123,7 +123,7 @@ TEST(Pointer, AClickOnACellGivesTheScreenTheArrowKeysGive) {
              {std::tuple{left, col - 1, -1}, {right, col + 1, 1}}) {
             const auto [x, y] = inside(r, column, dx, 5);
             Played clicked("x " + click(x, y) + " <shot:s>");
-            Played arrowed("x" + arrows_to(cell) + " <shot:s>");
+            Played arrowed('x' + arrows_to(cell) + " <shot:s>");
             EXPECT_EQ(clicked.h.game.current_cell, cell);
             EXPECT_EQ(differing(clicked.h.shots.at("s"), arrowed.h.shots.at("s")), 0)
                 << "beside the black square in row " << r << ", column " << col;

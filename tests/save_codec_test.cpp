@@ -28,7 +28,7 @@ TEST(SaveCodec, EncodesTheLineAndTheCellInStandardForm) {
     };
     const Case cases[] = {
         {{}, 1, repeat(125, ff) + "\r\n 1 \r\n"},
-        {{{1, "A"}, {125, "B"}}, 57, "A" + repeat(123, ff) + "B\r\n 57 \r\n"},
+        {{{1, "A"}, {125, "B"}}, 57, 'A' + repeat(123, ff) + "B\r\n 57 \r\n"},
         {{{2, "Z"}}, 7, ff + "Z" + repeat(123, ff) + "\r\n 7 \r\n"},
         {{{125, "Q"}}, 125, repeat(124, ff) + "Q\r\n 125 \r\n"},
         // A foreign byte read from a file goes back out as it came in.

@@ -18,10 +18,10 @@ void draw_logo_letter(Screen& screen, const LogoLetter& letter) {
 
 void draw_logo(Screen& screen, const LogoPlacement& at) {
     screen.plot(Point::at(at.first_x, at.first_y));
-    screen.run_macro("s" + std::to_string(at.first_scale));
+    screen.run_macro('s' + std::to_string(at.first_scale));
     draw_logo_letter(screen, logo_letters[0]);
     // The scale carries over to the four smaller letters.
-    screen.run_macro("s" + std::to_string(at.scale));
+    screen.run_macro('s' + std::to_string(at.scale));
     for (size_t i = 0; i < at.x.size(); ++i) {
         screen.plot(Point::at(at.x[i], at.y), at.plot_colour);
         draw_logo_letter(screen, logo_letters[i + 1]);

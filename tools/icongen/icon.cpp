@@ -62,7 +62,7 @@ void draw(Screen& screen) {
     // of its bar's left end; it is drawn upward from its base line.
     const int centre_x = x1 + drawn_size / 2, centre_y = y1 + drawn_size / 2;
     screen.plot(Point::at(centre_x - letter_size / 4, centre_y + letter_size / 2), 7);
-    screen.run_macro("s" + std::to_string(letter_scale));
+    screen.run_macro('s' + std::to_string(letter_scale));
     draw_logo_letter(screen, logo_letters[0]);
 
     // The clue number in the cell's top left corner, the board's one-pixel
