@@ -17,7 +17,7 @@ tests=(
     clang clang-format libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
     python3 libx11-dev libxext-dev libxfixes-dev libxdamage-dev libxtst-dev
-    desktop-file-utils appstream groff-base dpkg-dev
+    desktop-file-utils appstream groff-base dpkg-dev lintian
     emscripten chromium
 )
 case "${1:-all}" in

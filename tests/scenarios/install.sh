@@ -37,10 +37,13 @@ for f in bin/tavik bin/tavik-replay libexec/tavik/tavik-launch; do
     [ -f "$prefix/$f" ] && [ -x "$prefix/$f" ] || fail "$f is missing or not executable"
 done
 for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-    share/man/man6/tavik.6.gz share/man/man6/tavik-replay.6 \
+    share/man/man6/tavik.6.gz share/man/man6/tavik-replay.6.gz \
     share/doc/tavik/LICENSE share/doc/tavik/CREDITS share/doc/tavik/copyright; do
     [ -f "$prefix/$f" ] || fail "$f is missing"
 done
+# tavik-replay's manual page is tavik's, through a link beside it.
+[ "$(readlink "$prefix/share/man/man6/tavik-replay.6.gz")" = tavik.6.gz ] ||
+    fail "tavik-replay.6.gz is no link to tavik.6.gz"
 # The icon at each size: a PNG of that many pixels square, with alpha
 # (colour type 6), as its header says.
 for size in 16 32 48 64 128 256; do
@@ -89,7 +92,10 @@ done
 # --- The desktop entry and the metainfo, as the validators and a menu see them.
 entry="$prefix/share/applications/$id.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >validate.txt 2>&1 ||
+# Offline: --no-net leaves out the checks that fetch the metainfo's URLs,
+# which fail on a machine without a network; --strict fails on any issue
+# above the pedantic ones, an informational one too.
+appstreamcli validate --no-net --strict "$prefix/share/metainfo/$id.metainfo.xml" >validate.txt 2>&1 ||
     fail "appstreamcli: $(cat validate.txt)"
 grep -qx "Categories=Game;LogicGame;" "$entry" || fail "categories"
 grep -qx "Icon=$id" "$entry" || fail "icon name"
