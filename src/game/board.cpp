@@ -116,7 +116,7 @@ void draw_circle(Screen& screen, const BoardGeometry& board, puzzle::Square squa
     const int y = top + (bottom - top - size) / 2;
     const std::string a = std::to_string(side), d = std::to_string(slant);
     screen.plot(Point::at(x, board_logical_y(y)), board_colour);
-    screen.run_macro("c" + std::to_string(circle_colour) + "s4r" + a + "f" + d + "d" + a + "g" + d +
+    screen.run_macro('c' + std::to_string(circle_colour) + "s4r" + a + "f" + d + "d" + a + "g" + d +
                      "l" + a + "h" + d + "u" + a + "e" + d);
 }
 
