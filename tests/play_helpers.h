@@ -28,7 +28,7 @@ inline std::string type_solution(const Game& game, int wrong = 0) {
         const puzzle::Square square = game.cells.squares[size_t(cell)];
         char letter = game.puzzle.at(square.row, square.column).answer[0];
         if (cell == wrong) letter = letter == 'Z' ? 'A' : char(letter + 1);
-        script += " " + click_on(game, cell) + " " + std::string(1, letter);
+        script += ' ' + click_on(game, cell) + ' ' + letter;
     }
     return script;
 }

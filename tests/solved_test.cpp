@@ -25,7 +25,7 @@ std::string bottom_row(const GameHarness& h) {
 TEST(SolvedNotice, TheBuiltinPuzzleTypedWholeIsSolved) {
     ScopedTempDir dir;
     GameHarness h;
-    h.keys("x" + type_solution(h.game) + " <Esc> n");
+    h.keys('x' + type_solution(h.game) + " <Esc> n");
     EXPECT_EQ(h.run(), GameHarness::Ended::program);
     EXPECT_EQ(h.platform.statuses, std::vector<std::string>{"Solved"});
     EXPECT_EQ(bottom_row(h), "Solved");
@@ -35,7 +35,7 @@ TEST(SolvedNotice, OneWrongLetterLeavesItOutAndMendingItBringsItIn) {
     ScopedTempDir dir;
     GameHarness h;
     // Cell 125 wrong: nothing said; then right, then erased again.
-    h.keys("x" + type_solution(h.game, 125) + " <shot:wrong> " + click_on(h.game, 125) +
+    h.keys('x' + type_solution(h.game, 125) + " <shot:wrong> " + click_on(h.game, 125) +
            " M <shot:mended> <Space> <Esc> n");
     EXPECT_EQ(h.run(), GameHarness::Ended::program);
     EXPECT_EQ(h.platform.statuses, (std::vector<std::string>{"Solved", ""}));
@@ -47,7 +47,7 @@ TEST(SolvedNotice, ARestoredSolvedBoardIsSolvedAtOnce) {
     ScopedTempDir dir;
     {
         GameHarness first;
-        first.keys("x" + type_solution(first.game) + " <Esc> y");
+        first.keys('x' + type_solution(first.game) + " <Esc> y");
         first.run();
     }
     GameHarness again;
