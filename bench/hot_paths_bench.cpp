@@ -15,7 +15,8 @@
 #include "bench_support.h"
 #include "game/game.h"
 #include "platform/headless/headless.h"
-#include "screen/png.h"
+#include "platform/posix/posix_file_system.h"
+#include "screen/png/png.h"
 #include "screen/text.h"
 
 namespace tavik {

@@ -11,6 +11,7 @@
 #include "bench_support.h"
 #include "game/game.h"
 #include "platform/headless/headless.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace tavik {
 namespace {

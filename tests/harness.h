@@ -20,6 +20,7 @@
 #include "game/game.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace tavik::testing {
 

@@ -1,5 +1,5 @@
 // PNG files of the screen, read back with libpng.
-#include "screen/png.h"
+#include "screen/png/png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

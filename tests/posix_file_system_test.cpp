@@ -1,6 +1,6 @@
 // The POSIX file system: the bounded read, and the replace that leaves the
 // old file or the new one and nothing else, with any step failing.
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/web/keys.h"
+#include "platform/web/keys/keys.h"
 
 namespace tavik {
 namespace {

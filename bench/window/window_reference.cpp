@@ -23,6 +23,7 @@
 #include "input/keyboard.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
+#include "platform/posix/posix_file_system.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
 

@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/sdl/sdl_platform.h"
 #include "screen/screen.h"
 

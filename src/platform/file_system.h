@@ -1,8 +1,9 @@
 #pragma once
 // The one seam through which the game touches files: read a file whole
 // (within a bound) and replace a file whole. A backend implements these two
-// with the promises below; the POSIX one works on names relative to the
-// current directory, the web page keeps its files in the browser's storage.
+// with the promises below; the POSIX one (platform/posix/) works on names
+// relative to the current directory, the web page keeps its files in the
+// browser's storage. Each entry point chooses the one it runs on.
 
 #include <cstddef>
 #include <string>
@@ -43,8 +44,5 @@ class FileSystem {
     // ENXIO, which the read gives for anything but a regular file, says so.
     virtual std::string describe(int error) const;
 };
-
-// The real file system, relative to the current directory.
-FileSystem& posix_file_system();
 
 }  // namespace tavik

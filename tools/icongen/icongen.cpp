@@ -10,7 +10,7 @@
 
 #include "core/errors.h"
 #include "icon.h"
-#include "screen/png.h"
+#include "screen/png/png.h"
 #include "screen/screen.h"
 
 namespace {

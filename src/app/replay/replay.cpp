@@ -11,8 +11,9 @@
 #include "game/game.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
+#include "platform/posix/posix_file_system.h"
 #include "screen/cp437.h"
-#include "screen/png.h"
+#include "screen/png/png.h"
 #include "screen/screen.h"
 
 namespace tavik::replay {

@@ -1,6 +1,6 @@
 #pragma once
-// The headless backend: keys come from a script, screens go to a callback,
-// and no time passes. Used by the replay driver and the tests.
+// The headless backend: keys come from a script (script.h), screens go to a
+// callback, and no time passes. Used by the replay driver and the tests.
 
 #include <cstddef>
 #include <functional>
@@ -10,30 +10,11 @@
 
 #include "input/keyboard.h"
 #include "platform/frame.h"
+#include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/presenter.h"
 
 namespace tavik {
-
-struct ScriptStep {
-    enum class Kind {
-        press,  // a physical key press
-        click,  // a pointer press at `click`
-        shot,   // write the screen as it is now under `shot_name`
-        close,  // a close request (window close button, SIGINT); not a script token
-    } kind = Kind::press;
-    KeyPress key;
-    Click click;
-    std::string shot_name;
-};
-
-// The shot written when the script is used up or the program ends; no
-// <shot:NAME> token may take its name.
-inline constexpr std::string_view final_shot_name = "final";
-
-// Parses replay-script tokens ("abc <Up> <Esc> <shot:x> <KP8> <CapsLock> <lt>"
-// ...); returns false and sets `error` on a malformed token.
-bool parse_script(std::string_view script, std::vector<ScriptStep>& steps, std::string& error);
 
 class HeadlessPlatform final : public Platform {
   public:

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "core/errors.h"
 #include "input/keyboard.h"
 #include "platform/presenter.h"
+#include "platform/sdl/keys/keys.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_window.h"
 #include "platform/terminal.h"
@@ -55,90 +57,6 @@ std::vector<char32_t> code_points(const char* utf8) {
     return out;
 }
 
-int keypad_code(SDL_Scancode sc) {
-    switch (sc) {
-        case SDL_SCANCODE_KP_0:
-            return '0';
-        case SDL_SCANCODE_KP_1:
-            return '1';
-        case SDL_SCANCODE_KP_2:
-            return '2';
-        case SDL_SCANCODE_KP_3:
-            return '3';
-        case SDL_SCANCODE_KP_4:
-            return '4';
-        case SDL_SCANCODE_KP_5:
-            return '5';
-        case SDL_SCANCODE_KP_6:
-            return '6';
-        case SDL_SCANCODE_KP_7:
-            return '7';
-        case SDL_SCANCODE_KP_8:
-            return '8';
-        case SDL_SCANCODE_KP_9:
-            return '9';
-        case SDL_SCANCODE_KP_PERIOD:
-            return '.';
-        default:
-            return 0;
-    }
-}
-
-// The PC scan code of a key without a character code; 0 for other keys.
-int extended_code(SDL_Scancode sc) {
-    switch (sc) {
-        case SDL_SCANCODE_UP:
-            return scan_code::up;
-        case SDL_SCANCODE_DOWN:
-            return scan_code::down;
-        case SDL_SCANCODE_LEFT:
-            return scan_code::left;
-        case SDL_SCANCODE_RIGHT:
-            return scan_code::right;
-        case SDL_SCANCODE_HOME:
-            return scan_code::home;
-        case SDL_SCANCODE_END:
-            return scan_code::end;
-        case SDL_SCANCODE_PAGEUP:
-            return scan_code::page_up;
-        case SDL_SCANCODE_PAGEDOWN:
-            return scan_code::page_down;
-        case SDL_SCANCODE_INSERT:
-            return scan_code::insert;
-        case SDL_SCANCODE_DELETE:
-            return scan_code::del;
-        case SDL_SCANCODE_F12:
-            return scan_code::f12;
-        default:
-            if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
-                return scan_code::f1 + (sc - SDL_SCANCODE_F1);
-            return 0;
-    }
-}
-
-int control_code(SDL_Scancode sc) {
-    switch (sc) {
-        case SDL_SCANCODE_ESCAPE:
-            return 27;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return 13;
-        case SDL_SCANCODE_TAB:
-            return 9;
-        case SDL_SCANCODE_BACKSPACE:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
-// Alt+Enter and F11 switch the window to fullscreen and back; the game never sees them.
-bool is_fullscreen_key(const SDL_KeyboardEvent& e) {
-    const SDL_Scancode sc = e.keysym.scancode;
-    return sc == SDL_SCANCODE_F11 || ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) &&
-                                      (e.keysym.mod & KMOD_ALT));
-}
-
 // Window events after which the picture must be drawn again; focus and
 // pointer crossings leave it as it was.
 bool needs_repaint(const SDL_WindowEvent& e) {
@@ -153,12 +71,6 @@ bool needs_repaint(const SDL_WindowEvent& e) {
         default:
             return false;
     }
-}
-
-bool is_modifier(SDL_Scancode sc) {
-    return (sc >= SDL_SCANCODE_LCTRL && sc <= SDL_SCANCODE_RGUI) || sc == SDL_SCANCODE_MODE ||
-           sc == SDL_SCANCODE_CAPSLOCK || sc == SDL_SCANCODE_NUMLOCKCLEAR ||
-           sc == SDL_SCANCODE_SCROLLLOCK;
 }
 
 }  // namespace
@@ -359,30 +271,14 @@ struct SdlPlatform::Impl {
 
     void key_down(const SDL_KeyboardEvent& e, Keyboard& keyboard) {
         keypad_text_follows = false;
-        const SDL_Scancode sc = e.keysym.scancode;
-        const uint16_t mod = e.keysym.mod;
-        using K = KeyPress::Kind;
-        if (is_fullscreen_key(e)) {
+        if (is_fullscreen_key(e.keysym)) {
             if (!e.repeat) toggle_fullscreen();
             return;
         }
-        if (sc == SDL_SCANCODE_CAPSLOCK || sc == SDL_SCANCODE_NUMLOCKCLEAR) {
-            if (!e.repeat)
-                keyboard.press({sc == SDL_SCANCODE_CAPSLOCK ? K::caps_lock : K::num_lock});
-            return;
-        }
-        if (const int code = keypad_code(sc)) {
-            keyboard.press({K::keypad, code});
-            keypad_text_follows = true;
-            return;
-        }
-        if (const int code = control_code(sc)) return keyboard.press({K::control, code});
-        if (const int code = extended_code(sc)) return keyboard.press({K::extended, code});
-        // Letters go through the keyboard layer's own Caps Lock; with Ctrl,
-        // Alt or AltGr held the layout's text (if any) is what counts.
-        const SDL_Keycode sym = e.keysym.sym;
-        if (sym >= SDLK_a && sym <= SDLK_z && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_MODE)))
-            keyboard.press({K::letter, int(sym), (mod & KMOD_SHIFT) != 0});
+        const std::optional<KeyPress> press = key_press_of(e.keysym, e.repeat != 0);
+        if (!press) return;
+        keyboard.press(*press);
+        keypad_text_follows = press->kind == KeyPress::Kind::keypad;
     }
 
     void text_input(const char* utf8, Keyboard& keyboard) {
@@ -528,7 +424,7 @@ void SdlPlatform::finish(const Screen& screen) {
         SDL_Event e;
         if (!SDL_WaitEvent(&e)) break;
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-            if (is_fullscreen_key(e.key))
+            if (is_fullscreen_key(e.key.keysym))
                 impl_->toggle_fullscreen();
             else if (!is_modifier(e.key.keysym.scancode))
                 break;

@@ -7,17 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/frame.h"
 #include "platform/platform.h"
+#include "platform/window_options.h"
 
 namespace tavik {
-
-// How the window starts.
-struct WindowOptions {
-    bool fullscreen = false;
-    int scale = 0;  // the window's size in screen sizes; 0: the largest that fits the display
-    ScaleMode scale_mode = ScaleMode::sharp;
-};
 
 class SdlPlatform final : public Platform {
   public:

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/web/browser.h"
-#include "platform/web/keys.h"
+#include "platform/web/keys/keys.h"
 #include "screen/picture.h"
 
 namespace tavik {

@@ -1,4 +1,4 @@
-#include "screen/png.h"
+#include "screen/png/png.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 // Reading a file whole within a bound, and replacing one atomically, over
 // the POSIX calls. A file is open only within one of these two functions.
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <signal.h>
 

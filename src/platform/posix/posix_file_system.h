@@ -66,4 +66,7 @@ class PosixFileSystem final : public FileSystem {
     PosixCalls& calls_;
 };
 
+// The real file system, relative to the current directory.
+FileSystem& posix_file_system();
+
 }  // namespace tavik

@@ -1,4 +1,4 @@
-#include "platform/web/keys.h"
+#include "platform/web/keys/keys.h"
 
 #include "screen/cp437.h"
 #include "screen/screen.h"
