@@ -185,13 +185,16 @@ void Game::draw_help_panel() {
         screen.print_text(line);
     };
     const std::string bar = chr(186), space = " ";
+    // The number's box is two places wide, three for numbers beyond 99.
+    const int places = number_places(), wider = places - 2;
     auto top = [&](int before, std::string_view caption, int after) {
-        return space + chr(201) + repeat(2, 205) + chr(203) + repeat(before, 205) + chr(181) +
-               std::string(caption) + chr(198) + repeat(after, 205) + chr(187) + space;
+        return space + chr(201) + repeat(places, 205) + chr(203) + repeat(before - wider, 205) +
+               chr(181) + std::string(caption) + chr(198) + repeat(after, 205) + chr(187) + space;
     };
-    const std::string middle = space + bar + repeat(2, ' ') + bar + repeat(33, ' ') + bar + space;
-    const std::string bottom =
-        space + chr(200) + repeat(2, 205) + chr(202) + repeat(33, 205) + chr(188) + space;
+    const std::string middle =
+        space + bar + repeat(places, ' ') + bar + repeat(33 - wider, ' ') + bar + space;
+    const std::string bottom = space + chr(200) + repeat(places, 205) + chr(202) +
+                               repeat(33 - wider, 205) + chr(188) + space;
     frame(across_clue_row - 1, top(8, "Across", 17));
     frame(across_clue_row, middle);
     frame(across_clue_row + 1, bottom);

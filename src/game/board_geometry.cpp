@@ -34,7 +34,44 @@ constexpr std::array<std::string_view, 10> small_digits{
     "r2u4l2d2r2bd2br2",      // 9
 };
 
+// Each draws its rows from the top, a run of pixels at a time.
+// clang-format off
+constexpr std::array<std::string_view, 27> small_letters{
+    "",
+    "bu6br1r2bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r4bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0",  // A
+    "bu6r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r3",  // B
+    "bu6br1r2bd1bl3r0br4r0bd1bl4r0bd1r0bd1r0bd1r0br4r0bd1bl3r2",  // C
+    "bu6r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r3",  // D
+    "bu6r4bd1bl4r0bd1r0bd1r3bd1bl3r0bd1r0bd1r4",  // E
+    "bu6r4bd1bl4r0bd1r0bd1r3bd1bl3r0bd1r0bd1r0",  // F
+    "bu6br1r2bd1bl3r0br4r0bd1bl4r0bd1r0br2r2bd1bl4r0br4r0bd1bl4r0br4r0bd1bl3r2",  // G
+    "bu6r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r4bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0",  // H
+    "bu6br1r2bd1bl1r0bd1r0bd1r0bd1r0bd1r0bd1bl1r2",  // I
+    "bu6br2r2bd1bl1r0bd1r0bd1r0bd1r0bd1bl3r0br3r0bd1bl2r1",  // J
+    "bu6r0br4r0bd1bl4r0br3r0bd1bl3r0br2r0bd1bl2r1bd1bl1r0br2r0bd1bl2r0br3r0bd1bl3r0br4r0",  // K
+    "bu6r0bd1r0bd1r0bd1r0bd1r0bd1r0bd1r4",  // L
+    "bu6r0br4r0bd1bl4r1br2r1bd1bl4r0br2r0br2r0bd1bl4r0br2r0br2r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0",  // M
+    "bu6r0br4r0bd1bl4r1br3r0bd1bl4r0br2r0br2r0bd1bl4r0br3r1bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0",  // N
+    "bu6br1r2bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl3r2",  // O
+    "bu6r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r3bd1bl3r0bd1r0bd1r0",  // P
+    "bu6br1r2bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br2r0br2r0bd1bl4r0br3r0bd1bl2r1br2r0",  // Q
+    "bu6r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r3bd1bl3r0br2r0bd1bl2r0br3r0bd1bl3r0br4r0",  // R
+    "bu6br1r3bd1bl4r0bd1r0bd1br1r2bd1br1r0bd1r0bd1bl4r3",  // S
+    "bu6r4bd1bl2r0bd1r0bd1r0bd1r0bd1r0bd1r0",  // T
+    "bu6r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl3r2",  // U
+    "bu6r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl3r0br2r0bd1bl1r0",  // V
+    "bu6r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br2r0br2r0bd1bl4r0br2r0br2r0bd1bl4r1br2r1bd1bl4r0br4r0",  // W
+    "bu6r0br4r0bd1bl4r0br4r0bd1bl3r0br2r0bd1bl1r0bd1bl1r0br2r0bd1bl3r0br4r0bd1bl4r0br4r0",  // X
+    "bu6r0br4r0bd1bl4r0br4r0bd1bl3r0br2r0bd1bl1r0bd1r0bd1r0bd1r0",  // Y
+    "bu6r4bd1r0bd1bl1r0bd1bl1r0bd1bl1r0bd1bl1r0bd1r4",  // Z
+};
+// clang-format on
+
 }  // namespace
+
+std::string_view small_letter_glyph(int index) {
+    return index >= 1 && index <= 26 ? small_letters[size_t(index)] : std::string_view();
+}
 
 int board_pixel_y(int y) {
     return int(std::nearbyint(double(y) * 420.0 / 479.0));
@@ -107,26 +144,44 @@ BoardGeometry geometry_for(const puzzle::CellTable& cells) {
     }
     for (int c = 1; c <= cells.width; ++c)
         column_span[size_t(c)] = {g.inside_left(c) + 1, g.inside_right(c) - 1};
-    const bool low = lowest < low_cell;
+    int narrowest = 1 << 20;
+    for (int c = 1; c <= cells.width; ++c)
+        narrowest =
+            std::min(narrowest, column_span[size_t(c)].last - column_span[size_t(c)].first + 1);
+    // The glyphs need 16 rows inside the lines at their own size; a cell
+    // lower or narrower than that takes the small letters.
+    const bool low = lowest < low_cell || narrowest < low_cell - 1;
+    const bool roomy = lowest >= low_cell + 1;
 
-    // The underline two pixel rows high, one row above the bottom line in a
-    // cell of the built-in's height, on it in a low one; the letter stands
-    // two rows above it (one in a low cell).
-    const auto underline_row = [&](int r) { return row_span[size_t(r)].last - (low ? 1 : 2); };
+    // The underline two pixel rows high, one row above the bottom line where
+    // there is room, on it otherwise; a glyph stands two rows above it, a
+    // small letter one.
+    const auto underline_row = [&](int r) { return row_span[size_t(r)].last - (roomy ? 2 : 1); };
     const auto base_row = [&](int r) { return underline_row(r) - (low ? 1 : 2); };
-    int scale = std::max(2, 4 * s / 24);
-    for (int r = 1; r <= cells.height; ++r)
-        scale = std::min(scale, (base_row(r) - row_span[size_t(r)].first) / 3);
-    scale = std::max(scale, 2);
-    g.letter_scale = scale;
-    g.underline = 12 * scale / 4;
-    // A letter's strokes lie within 11 units right of its glyph start point.
-    const int letter_width = 11 * scale / 4;
+    int letter_width = 0;
+    if (low) {
+        g.small_letters = true;
+        g.letter_scale = 0;
+        letter_width = 4;
+    } else {
+        // Larger cells scale the glyphs with them, as far as every row allows.
+        int scale = std::max(4, 4 * s / 24);
+        for (int r = 1; r <= cells.height; ++r)
+            scale = std::min(scale, (base_row(r) - row_span[size_t(r)].first) / 3);
+        g.letter_scale = std::max(scale, 4);
+        // A glyph's strokes lie within 11 units right of its start point.
+        letter_width = 11 * g.letter_scale / 4;
+    }
 
+    // The letter to the right: one pixel clear of the right line in cells
+    // of the built-in's width and more, against it in narrower ones.
+    const int clear = s >= 24 ? 1 : 0;
+    // The underline runs from one pixel left of the letter to its right end.
+    g.underline = letter_width + 1;
     g.anchor_x.assign(size_t(cells.width) + 1, 0);
     g.glyph_x.assign(size_t(cells.width) + 1, 0);
     for (int c = 1; c <= cells.width; ++c) {
-        const int x = column_span[size_t(c)].last - letter_width - (low ? 0 : 1);
+        const int x = column_span[size_t(c)].last - letter_width - clear;
         g.glyph_x[size_t(c)] = int16_t(x);
         g.anchor_x[size_t(c)] = int16_t(x - 1);
     }
@@ -137,11 +192,13 @@ BoardGeometry geometry_for(const puzzle::CellTable& cells) {
         g.glyph_y[size_t(r)] = int16_t(board_logical_y(base_row(r)));
     }
 
-    // Numbers in the top-left corner: the digit glyphs (at twice their size
-    // in cells twice the built-in's), the small digits in low cells.
-    g.small_digits = low;
-    g.digit_scale = low ? 0 : 4 * std::max(1, s / 48);
-    const int digit_height = low ? 4 : 6 * g.digit_scale / 4;
+    // Numbers in the top-left corner: the digit glyphs where the cells are
+    // as large as the built-in's (at twice their size in cells twice as
+    // large), the small digits in smaller ones.
+    g.small_digits = s < 24;
+    g.digit_scale = g.small_digits ? 0 : 4 * std::max(1, s / 48);
+    const int digit_height = g.small_digits ? 4 : 6 * g.digit_scale / 4;
+    const bool low_digits = g.small_digits && low;
     g.labels.assign(size_t(cells.count) + 1, {});
     for (int cell = 1; cell <= cells.count; ++cell) {
         const int number = cells.label[size_t(cell)];
@@ -150,8 +207,9 @@ BoardGeometry geometry_for(const puzzle::CellTable& cells) {
         const Span across = column_span[size_t(square.column)];
         const Span down = row_span[size_t(square.row)];
         const int margin = (across.last - across.first + 1) >= 13 ? 1 : 0;
-        g.labels[size_t(cell)] = {number, across.first + margin,
-                                  board_logical_y(down.first + (low ? 0 : 1) + digit_height)};
+        g.labels[size_t(cell)] = {
+            number, across.first + margin,
+            board_logical_y(down.first + (low_digits ? 0 : 1) + digit_height)};
     }
     return g;
 }

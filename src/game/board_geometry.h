@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "puzzle/cells.h"
@@ -24,8 +25,10 @@ struct BoardGeometry {
     std::vector<int16_t> glyph_x, glyph_y;
     // The underline from the anchor: `underline` units long.
     int underline = 12;
-    // Macro scale of the letters, 0 for the glyphs as they are drawn.
+    // Macro scale of the letters, 0 for the glyphs as they are drawn; cells
+    // too small for those take the small letters instead.
     int letter_scale = 0;
+    bool small_letters = false;
     // The clue numbers: the glyphs at `digit_scale` (0 as drawn), or the
     // small digits for cells too low for those.
     int digit_scale = 0;
@@ -66,5 +69,9 @@ int board_logical_y(int pixel);
 // The small digits: 3 pixels wide and 5 high, drawn upward from the pen,
 // each ending 4 pixels to the right of where it began.
 std::string small_number_glyphs(int number);
+
+// The small letters, "A" = 1 .. "Z" = 26: 5 pixels wide and 7 high, drawn
+// upward and to the right of the pen in unscaled pixel steps.
+std::string_view small_letter_glyph(int index);
 
 }  // namespace tavik

@@ -1,11 +1,43 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/board_layout.h"
 #include "game/game.h"
+#include "screen/cp437.h"
 
 namespace tavik {
 
 namespace {
 
 using namespace layout;
+
+// A clue line of any puzzle but the built-in one: the number right-aligned
+// in its places, the text cut at a space to the line's width, "..." saying
+// that the side panel holds the rest.
+void show_file_clue(Screen& screen, int row, int colour, int16_t index, int16_t number,
+                    const std::vector<std::string>& clues, int places) {
+    const int text_column = clue_number_column + places + 2;
+    const size_t width = size_t(clue_text_width - (places - 2));
+    screen.set_colour(colour);
+    screen.locate(row, clue_number_column);
+    screen.print_text(std::string(size_t(places), ' '));
+    screen.locate(row, text_column);
+    screen.print_text(std::string(width, ' '));
+    if (index <= 0 || size_t(index) >= clues.size()) return;
+    std::string digits = std::to_string(number);
+    if (digits.size() < size_t(places)) digits.insert(0, size_t(places) - digits.size(), ' ');
+    screen.locate(row, clue_number_column);
+    screen.print_text(digits);
+    std::string clue = clues[size_t(index)];
+    if (clue.size() > width) {
+        size_t cut = clue.rfind(' ', width - 3);
+        if (cut == std::string::npos || cut < width / 2) cut = width - 3;
+        clue = clue.substr(0, cut) + "...";
+    }
+    screen.locate(row, text_column);
+    screen.print_text(clue);
+}
 
 // Blanks the whole clue line first, so a shorter clue leaves no trace of a
 // longer one, then prints number and text unless the cell has no clue.
@@ -27,9 +59,22 @@ void show_clue(Screen& screen, int row, int colour, int16_t index, int16_t numbe
 
 }  // namespace
 
+// The built-in puzzle's clues are code page 437 already; a file's are
+// UTF-8 and are turned into the code page here, once.
 void Game::fill_clues() {
-    for (size_t i = 1; i < cells.across.size(); ++i) across_clues[i] = cells.across[i].clue;
-    for (size_t i = 1; i < cells.down_words.size(); ++i) down_clues[i] = cells.down_words[i].clue;
+    const auto text = [&](const std::string& clue) {
+        return puzzle.builtin ? clue : utf8_to_cp437(clue);
+    };
+    for (size_t i = 1; i < cells.across.size(); ++i) across_clues[i] = text(cells.across[i].clue);
+    for (size_t i = 1; i < cells.down_words.size(); ++i)
+        down_clues[i] = text(cells.down_words[i].clue);
+}
+
+int Game::number_places() const {
+    int largest = 0;
+    for (const auto* words : {&cells.across, &cells.down_words})
+        for (const puzzle::PlayWord& word : *words) largest = std::max(largest, word.number);
+    return (puzzle.builtin || largest < 100) ? 2 : int(std::to_string(largest).size());
 }
 
 // The lookups write nothing for an argument outside their table.
@@ -49,11 +94,21 @@ void Game::down_number_of() {
 }
 
 void Game::show_across_clue() {
+    if (!puzzle.builtin) {
+        show_file_clue(screen, across_clue_row, across_clue_colour, across_index, across_number,
+                       across_clues, number_places());
+        return;
+    }
     show_clue(screen, across_clue_row, across_clue_colour, across_index, across_number,
               across_clues);
 }
 
 void Game::show_down_clue() {
+    if (!puzzle.builtin) {
+        show_file_clue(screen, down_clue_row, down_clue_colour, down_index, down_number, down_clues,
+                       number_places());
+        return;
+    }
     show_clue(screen, down_clue_row, down_clue_colour, down_index, down_number, down_clues);
 }
 
@@ -62,6 +117,7 @@ void Game::update_clue_panels() {
     show_across_clue();
     down_number_of();
     show_down_clue();
+    if (panel_shows_clues) show_panel_text();
 }
 
 }  // namespace tavik

@@ -64,7 +64,10 @@ void Game::draw_letter() {
     if (glyph_letter.empty()) return;
     const int index = text::code_of(glyph_letter) - 64;
     if (index < 1 || index > 26) return;
-    if (board.letter_scale == 0) {
+    if (board.small_letters) {
+        screen.run_macro("c=" + screen.reference_to(letter_colour) + "s4" +
+                         std::string(small_letter_glyph(index)));
+    } else if (board.letter_scale == 0) {
         screen.run_macro("c=" + screen.reference_to(letter_colour) + glyphs[size_t(index)]);
     } else {
         screen.run_macro("c=" + screen.reference_to(letter_colour) + "s" +

@@ -121,6 +121,12 @@ void Game::key_loop() {
         }
         key = text::upper(input.key);
         dispatch(key);
+        // The first key of play turns a file's side panel from what the
+        // puzzle says about itself to the current clues.
+        if (!puzzle.builtin && !panel_shows_clues && quit_requested == 0) {
+            panel_shows_clues = true;
+            show_panel_text();
+        }
     }
 }
 

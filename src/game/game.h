@@ -50,6 +50,9 @@ class Game {
     void show_across_clue();
     void show_down_clue();
     void update_clue_panels();
+    // The places a clue number takes in the clue panels (3 for a puzzle
+    // numbered beyond 99).
+    int number_places() const;
 
     // ---- navigation (navigation.cpp) ---------------------------------------
     void move_up();
@@ -81,6 +84,14 @@ class Game {
     // ---- advert and solution panels (side_panels.cpp) ----------------------
     void draw_advert_panel();
     void show_solution();
+    // Any puzzle but the built-in one: the side panel holds the puzzle's
+    // title, author, copyright and notes until play begins, then the whole
+    // text of both current clues; show_panel_text prints what it holds.
+    void show_panel_text();
+    bool panel_shows_clues = false;
+    // The solution shown on the board itself until a key is pressed (a
+    // locked puzzle's panel says that it is locked).
+    void show_solution_on_board();
 
     // ---- cell editing (editing.cpp) ----------------------------------------
     void draw_cursor();
