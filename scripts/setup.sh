@@ -9,8 +9,9 @@
 #                             also `scripts/setup.sh tests`
 set -euo pipefail
 
-# The font generator runs natively for every build.
-font=(build-essential cmake pkg-config libfreetype-dev fonts-pc)
+# The font generator runs natively for every build; every build reads
+# .ipuz puzzles with the JSON library.
+font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-dev)
 game=("${font[@]}" libsdl2-dev libpng-dev)
 tests=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev

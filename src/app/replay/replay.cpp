@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
 #include "platform/posix/posix_file_system.h"
+#include "puzzle/puzzle.h"
 #include "screen/cp437.h"
 #include "screen/png/png.h"
 #include "screen/screen.h"
@@ -24,7 +25,8 @@ constexpr int usage_status = 2;
 
 constexpr std::string_view usage =
     "usage: tavik-replay [--num-lock on|off] [--caps-lock on|off] [--out DIR] [--save-dir DIR]\n"
-    "                    [--help] [--] SCRIPT...\n";
+    "                    [--help] [--] SCRIPT...\n"
+    "       tavik-replay --describe FILE\n";
 
 constexpr std::string_view help_text =
     "Runs the game with its keys taken from SCRIPT, with no window and no time passing,\n"
@@ -36,6 +38,8 @@ constexpr std::string_view help_text =
     "                      created if missing)\n"
     "  --save-dir DIR      where tavik9.sav is read and written (default: the current\n"
     "                      directory; created if missing)\n"
+    "  --describe FILE     read the puzzle FILE (.puz or .ipuz), print it as one JSON\n"
+    "                      object and run nothing\n"
     "  --help              show this text and run nothing\n"
     "  --                  ends the options; every word after it is script\n"
     "\n"
@@ -54,6 +58,7 @@ struct Options {
     bool caps_lock = false;
     std::string out_dir = ".";
     std::string save_dir = ".";
+    std::string describe;  // the puzzle file to describe, "" for none
     std::string script;
 };
 
@@ -92,7 +97,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                 return true;
             }
             if (name != "--num-lock" && name != "--caps-lock" && name != "--out" &&
-                name != "--save-dir") {
+                name != "--save-dir" && name != "--describe") {
                 error =
                     "unknown option " + name + " (script words that start with '-' go after --)";
                 return false;
@@ -103,6 +108,14 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                     return false;
                 }
                 value = args[++i];
+            }
+            if (name == "--describe") {
+                if (value.empty()) {
+                    error = "--describe needs a puzzle file";
+                    return false;
+                }
+                options.describe = value;
+                continue;
             }
             if (name == "--out" || name == "--save-dir") {
                 if (value.empty()) {
@@ -193,6 +206,22 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (options.help) {
         out << usage << '\n' << help_text;
+        out.flush();
+        return 0;
+    }
+    if (!options.describe.empty()) {
+        if (!options.script.empty()) {
+            report(err, "--describe runs no script");
+            return usage_status;
+        }
+        const puzzle::PuzzleFile file = puzzle::read_puzzle_file(options.describe);
+        if (!file.ok()) {
+            report(err, options.describe + ": " + file.error);
+            return usage_status;
+        }
+        for (const std::string& notice : file.notices)
+            report(err, options.describe + ": " + notice);
+        out << puzzle::describe_json(file.puzzle) << '\n';
         out.flush();
         return 0;
     }

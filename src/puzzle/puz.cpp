@@ -1,0 +1,324 @@
+// The .puz reader.
+//
+// A .puz file is little-endian binary. It may begin with bytes of no
+// meaning; the format starts two bytes before the magic "ACROSS&DOWN\0".
+// From there:
+//
+//   0x00  2  checksum of the whole puzzle (below)
+//   0x02 12  "ACROSS&DOWN\0"
+//   0x0E  2  checksum of the 8 bytes at 0x2C (the CIB)
+//   0x10  8  the masked checksums: 4 low bytes, then 4 high bytes
+//   0x18  4  version, "1.3\0"; from "2.0" the strings are UTF-8, before
+//            that ISO-8859-1
+//   0x1C  2  unused
+//   0x1E  2  a locked puzzle's checksum of its unlocked solution
+//   0x20 12  unused
+//   0x2C  1  width          0x2D  1  height
+//   0x2E  2  number of clues
+//   0x30  2  puzzle type (1 a plain crossword)
+//   0x32  2  solution state: 0 plain, nonzero locked (scrambled)
+//   0x34     the solution, width * height bytes in reading order, '.' a
+//            block, else the square's letter; then the play state the same
+//            way, '-' an empty square
+//   then NUL-ended strings: title, author, copyright, the clues (in order of
+//            number, a number's across clue before its down clue), notes
+//   then extra sections, each: a 4-letter name, a 2-byte length N, a 2-byte
+//            checksum of the data, N bytes of data, a NUL:
+//     GRBS   one byte a square: 0 none, else 1 + a key of the rebus table
+//     RTBL   the rebus table, "NN:ANSWER;" for each key (NN may start with a
+//            space)
+//     GEXT   one byte of flags a square: 0x80 circled, 0x40 given (its answer
+//            shown from the start), 0x10 and 0x20 marks of earlier checks
+//     LTIM   the solving clock, "seconds,stopped"
+//     RUSR   the player's own rebus entries, one NUL-ended string a square
+//   Other sections are passed over; NUL bytes after the last one are
+//   padding.
+//
+// Checksums (each carried on with puz_checksum):
+//   CIB       the 8 bytes at 0x2C
+//   strings   title, author and copyright each with its NUL when not empty,
+//             each clue without its NUL, from version 1.3 the notes with
+//             its NUL when not empty
+//   whole     CIB, then the solution, the play state, the strings
+//   masked    the CIB, solution, play state and strings checksums each begun
+//             from 0; their low bytes XORed with "ICHE", high bytes with
+//             "ATED"
+// A file whose checksums disagree with it plays as read, with a notice.
+#include "puzzle/puz.h"
+
+#include <map>
+#include <optional>
+
+#include "puzzle/reading.h"
+#include "puzzle/text.h"
+
+namespace tavik::puzzle {
+
+namespace {
+
+constexpr size_t header_size = 0x34;
+
+uint16_t u16(std::string_view bytes, size_t at) {
+    return uint16_t(static_cast<unsigned char>(bytes[at]) |
+                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+PuzzleFile failure(std::string error) {
+    PuzzleFile file;
+    file.error = std::move(error);
+    return file;
+}
+
+// The strings of the file, undecoded, as they lie in it.
+struct Strings {
+    std::string_view title, author, copyright, notes;
+    std::vector<std::string_view> clues;
+};
+
+// Reads NUL-ended strings from `at`; false when the file ends inside one.
+class StringReader {
+  public:
+    StringReader(std::string_view bytes, size_t at) : bytes_(bytes), at_(at) {}
+    std::optional<std::string_view> next() {
+        const size_t end = bytes_.find('\0', at_);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view text = bytes_.substr(at_, end - at_);
+        at_ = end + 1;
+        return text;
+    }
+    size_t at() const { return at_; }
+
+  private:
+    std::string_view bytes_;
+    size_t at_;
+};
+
+uint16_t strings_checksum(const Strings& s, bool with_notes, uint16_t sum) {
+    for (const std::string_view text : {s.title, s.author, s.copyright})
+        if (!text.empty()) sum = puz_checksum(std::string_view(text.data(), text.size() + 1), sum);
+    for (const std::string_view clue : s.clues) sum = puz_checksum(clue, sum);
+    if (with_notes && !s.notes.empty())
+        sum = puz_checksum(std::string_view(s.notes.data(), s.notes.size() + 1), sum);
+    return sum;
+}
+
+// The rebus table's keys and answers; false when it is not of that form.
+bool parse_rebus_table(std::string_view table, std::map<int, std::string_view>& answers) {
+    while (!table.empty()) {
+        const size_t end = table.find(';');
+        if (end == std::string_view::npos) return false;
+        const std::string_view entry = table.substr(0, end);
+        table.remove_prefix(end + 1);
+        const size_t colon = entry.find(':');
+        if (colon == std::string_view::npos || colon == 0) return false;
+        int key = 0;
+        bool digits = false;
+        for (const char c : entry.substr(0, colon)) {
+            if (c == ' ' && !digits) continue;
+            if (c < '0' || c > '9' || key > 999) return false;
+            key = key * 10 + (c - '0');
+            digits = true;
+        }
+        if (!digits) return false;
+        answers[key] = entry.substr(colon + 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+uint16_t puz_checksum(std::string_view bytes, uint16_t start) {
+    uint16_t sum = start;
+    for (const char c : bytes) {
+        sum = uint16_t((sum & 1) ? (sum >> 1) | 0x8000 : sum >> 1);
+        sum = uint16_t(sum + static_cast<unsigned char>(c));
+    }
+    return sum;
+}
+
+uint16_t unlocked_checksum(const Puzzle& puzzle, std::string_view letters) {
+    // Where each square's letter is in `letters`: white squares count in
+    // reading order.
+    std::vector<int> index(puzzle.squares.size(), -1);
+    int white = 0;
+    for (size_t i = 0; i < puzzle.squares.size(); ++i)
+        if (!puzzle.squares[i].block) index[i] = white++;
+    std::string by_column;
+    for (int column = 1; column <= puzzle.width; ++column) {
+        for (int row = 1; row <= puzzle.height; ++row) {
+            const int at = index[size_t((row - 1) * puzzle.width + column - 1)];
+            if (at < 0) continue;
+            by_column += size_t(at) < letters.size() ? letters[size_t(at)] : '\0';
+        }
+    }
+    return puz_checksum(by_column);
+}
+
+PuzzleFile read_puz(std::string_view bytes) {
+    if (bytes.size() < header_size)
+        return failure("truncated: the .puz header needs " + std::to_string(header_size) +
+                       " bytes, the file holds " + std::to_string(bytes.size()));
+    const int width = static_cast<unsigned char>(bytes[0x2C]);
+    const int height = static_cast<unsigned char>(bytes[0x2D]);
+    if (std::string error = check_sides(width, height); !error.empty()) return failure(error);
+    const size_t squares = size_t(width) * size_t(height);
+    if (bytes.size() < header_size + 2 * squares)
+        return failure("truncated: the grids of a " + std::to_string(width) + " x " +
+                       std::to_string(height) + " puzzle need " +
+                       std::to_string(header_size + 2 * squares) + " bytes, the file holds " +
+                       std::to_string(bytes.size()));
+    const std::string_view solution = bytes.substr(header_size, squares);
+    const std::string_view state = bytes.substr(header_size + squares, squares);
+    const std::string_view version = bytes.substr(0x18, 4);
+    const bool utf8 = version[0] >= '2' && version[0] <= '9';
+    const bool notes_summed = !(version[0] == '1' && version[1] == '.' && version[2] < '3');
+
+    PuzzleFile file;
+    Puzzle& puzzle = file.puzzle;
+    puzzle.width = width;
+    puzzle.height = height;
+    puzzle.scrambled = u16(bytes, 0x32) != 0;
+    if (puzzle.scrambled) puzzle.solution_checksum = u16(bytes, 0x1E);
+    puzzle.squares.resize(squares);
+    for (size_t i = 0; i < squares; ++i) {
+        GridSquare& square = puzzle.squares[i];
+        square.block = solution[i] == '.';
+        if (square.block) continue;
+        square.answer = latin1_to_utf8(solution.substr(i, 1));
+        const std::string letter = fold_answer(latin1_to_utf8(state.substr(i, 1)));
+        if (typable(letter)) square.state = letter[0];
+    }
+    number_grid(puzzle);
+    const size_t words = puzzle.across.size() + puzzle.down.size();
+    const size_t clue_count = u16(bytes, 0x2E);
+    if (clue_count != words)
+        return failure("the file holds " + std::to_string(clue_count) + " clues but its grid has " +
+                       std::to_string(words) + " words");
+
+    Strings raw;
+    StringReader reader(bytes, header_size + 2 * squares);
+    const auto take = [&](std::string_view& text, const std::string& what) {
+        const std::optional<std::string_view> got = reader.next();
+        if (!got) file.error = "truncated: the file ends inside " + what;
+        if (got) text = *got;
+        return bool(got);
+    };
+    if (!take(raw.title, "the title") || !take(raw.author, "the author") ||
+        !take(raw.copyright, "the copyright"))
+        return failure(file.error);
+    raw.clues.resize(clue_count);
+    for (size_t i = 0; i < clue_count; ++i)
+        if (!take(raw.clues[i],
+                  "clue " + std::to_string(i + 1) + " of " + std::to_string(clue_count)))
+            return failure(file.error);
+    if (!take(raw.notes, "the notes")) return failure(file.error);
+
+    std::string error;
+    const auto decode = [&](std::string_view text, const char* what) {
+        if (!utf8) return latin1_to_utf8(text);
+        size_t bad = 0;
+        if (!valid_utf8(text, &bad) && error.empty())
+            error = std::string(what) + " is not valid UTF-8 (byte " + std::to_string(bad + 1) +
+                    " of it)";
+        return std::string(text);
+    };
+    puzzle.title = decode(raw.title, "the title");
+    puzzle.author = decode(raw.author, "the author");
+    puzzle.copyright = decode(raw.copyright, "the copyright");
+    puzzle.notes = decode(raw.notes, "the notes");
+    // Clues in order of number, across before down for a number with both.
+    size_t next_clue = 0;
+    for (size_t a = 0, d = 0; a < puzzle.across.size() || d < puzzle.down.size();) {
+        const bool across =
+            d == puzzle.down.size() ||
+            (a < puzzle.across.size() && puzzle.across[a].number <= puzzle.down[d].number);
+        Entry& entry = across ? puzzle.across[a++] : puzzle.down[d++];
+        const std::string what = std::to_string(entry.number) + (across ? " across" : " down");
+        entry.clue = decode(raw.clues[next_clue++], ("the clue of " + what).c_str());
+    }
+    if (!error.empty()) return failure(error);
+
+    // The extra sections.
+    std::vector<std::string> bad_sums;
+    std::string_view rebus_grid, rebus_table, flags;
+    size_t at = reader.at();
+    while (at < bytes.size()) {
+        if (bytes.find_first_not_of('\0', at) == std::string_view::npos) break;
+        if (bytes.size() - at < 8)
+            return failure("truncated: " + std::to_string(bytes.size() - at) +
+                           " bytes after the notes are too few for an extra section");
+        const std::string_view name = bytes.substr(at, 4);
+        const size_t length = u16(bytes, at + 4);
+        if (bytes.size() - at < 8 + length + 1)
+            return failure("truncated: the extra section " + quoted(name) + " needs " +
+                           std::to_string(8 + length + 1) + " bytes, the file has " +
+                           std::to_string(bytes.size() - at) + " left");
+        const std::string_view data = bytes.substr(at + 8, length);
+        if (puz_checksum(data) != u16(bytes, at + 6)) bad_sums.push_back(std::string(name));
+        if (name == "GRBS" || name == "GEXT") {
+            if (length != squares)
+                return failure("the extra section " + std::string(name) + " holds " +
+                               std::to_string(length) + " bytes, the grid has " +
+                               std::to_string(squares) + " squares");
+            (name == "GRBS" ? rebus_grid : flags) = data;
+        } else if (name == "RTBL") {
+            rebus_table = data;
+        }
+        at += 8 + length + 1;
+    }
+
+    std::map<int, std::string_view> rebus;
+    if (!rebus_table.empty() && !parse_rebus_table(rebus_table, rebus))
+        return failure("the rebus table (RTBL) is not a list of \"key:answer;\"");
+    for (size_t i = 0; i < squares; ++i) {
+        GridSquare& square = puzzle.squares[i];
+        if (square.block) continue;
+        const int row = int(i) / width + 1, column = int(i) % width + 1;
+        if (!flags.empty()) {
+            square.circled = (flags[i] & 0x80) != 0;
+            square.given = (flags[i] & 0x40) != 0;
+        }
+        const int key = rebus_grid.empty() ? 0 : static_cast<unsigned char>(rebus_grid[i]);
+        if (key == 0) continue;
+        const auto found = rebus.find(key - 1);
+        if (found == rebus.end())
+            return failure("the rebus square at " + square_name(row, column) + " has key " +
+                           std::to_string(key - 1) + ", which the rebus table lacks");
+        square.answer = decode(found->second, "a rebus answer");
+        if (!error.empty()) return failure(error);
+    }
+    if (std::string bad = settle_answers(puzzle); !bad.empty()) return failure(bad);
+
+    // The checksums, from the bytes as they are in the file.
+    const uint16_t cib = puz_checksum(bytes.substr(0x2C, 8));
+    const uint16_t solution_sum = puz_checksum(solution);
+    const uint16_t state_sum = puz_checksum(state);
+    const uint16_t strings_sum = strings_checksum(raw, notes_summed, 0);
+    uint16_t whole = puz_checksum(state, puz_checksum(solution, cib));
+    whole = strings_checksum(raw, notes_summed, whole);
+    std::vector<std::string> bad = {};
+    if (u16(bytes, 0) != whole) bad.push_back("the file's");
+    if (u16(bytes, 0x0E) != cib) bad.push_back("the CIB");
+    const uint16_t sums[4] = {cib, solution_sum, state_sum, strings_sum};
+    const char low_mask[] = "ICHE", high_mask[] = "ATED";
+    bool masked_ok = true;
+    for (size_t i = 0; i < 4; ++i) {
+        masked_ok &=
+            static_cast<unsigned char>(bytes[0x10 + i]) == ((low_mask[i] ^ sums[i]) & 0xFF);
+        masked_ok &=
+            static_cast<unsigned char>(bytes[0x14 + i]) == ((high_mask[i] ^ (sums[i] >> 8)) & 0xFF);
+    }
+    if (!masked_ok) bad.push_back("the masked");
+    for (const std::string& name : bad_sums) bad.push_back("the " + name + " section's");
+    if (!bad.empty()) {
+        puzzle.checksums_disagree = true;
+        std::string list;
+        for (size_t i = 0; i < bad.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == bad.size() ? " and " : ", ") + bad[i];
+        file.notices.push_back("checksums disagree with what the file holds (" + list +
+                               "); it plays as read");
+    }
+    return file;
+}
+
+}  // namespace tavik::puzzle

@@ -1,0 +1,33 @@
+#pragma once
+// Text as the readers hand it to the game: UTF-8, plain, answers folded to
+// the letters the keyboard types.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavik::puzzle {
+
+// Each byte of ISO-8859-1 as the code point of the same value.
+std::string latin1_to_utf8(std::string_view latin1);
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF); where it is not, `bad_at` is the first bad byte.
+bool valid_utf8(std::string_view text, size_t* bad_at = nullptr);
+
+// An answer in upper case, the accented Latin letters folded to their plain
+// forms ("é" -> "E", "ß" -> "SS", "Æ" -> "AE"); other characters stay as
+// they are. The input is UTF-8.
+std::string fold_answer(std::string_view answer);
+
+// Whether a folded answer can be typed: it begins with 'A'..'Z'.
+inline bool typable(std::string_view folded) {
+    return !folded.empty() && folded[0] >= 'A' && folded[0] <= 'Z';
+}
+
+// HTML as plain text: tags removed (a line break becomes a space), character
+// references decoded (&amp; &eacute; &#233; &#xE9; and the rest of HTML's
+// common names); a '<' that opens no tag and an unknown reference stay.
+std::string plain_text(std::string_view html);
+
+}  // namespace tavik::puzzle
