@@ -183,6 +183,9 @@ TEST(Frame, FillsTheLargest43FrameOrWholeMultipleCentred) {
         {1500, 1100, ScaleMode::integer, {110, 70, 1390, 1030}},
         {600, 400, ScaleMode::integer, {33, 0, 566, 400}},  // not one whole multiple: sharp
         {800, 1000, ScaleMode::sharp, {0, 200, 800, 800}},
+        // A frame measured already, a pixel off 4:3 either way: all of it.
+        {1157, 868, ScaleMode::whole_window, {0, 0, 1157, 868}},
+        {1170, 877, ScaleMode::whole_window, {0, 0, 1170, 877}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Frame::fit(c.w, c.h, c.mode).area(), c.frame) << c.w << "x" << c.h;
@@ -483,6 +486,27 @@ TEST(Presenting, AtANonIntegerSizeEveryScreenPixelIsAnEvenBlockOfItsExactColour)
     std::vector<uint8_t> text;
     render_text_screen(closing.h.screen, text);
     expect_even_blocks(closing, closing.presents.size() - 1, text, 640, 400);
+}
+
+// A canvas takes its pixels as R, G, B, A bytes: the same picture, scaled
+// the same way, with red and blue in each other's places, blends included.
+TEST(Presenting, ForACanvasRedAndBlueChangePlacesAndNothingElse) {
+    std::vector<uint8_t> picture(size_t(40) * 30);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t((i * 7 + i / 40) % 16);
+    const IndexedPicture indexed{picture.data(), 40, 30};
+    std::vector<uint32_t> words(size_t(97) * 71), bytes(words.size());
+    Presenter window, canvas(ScaleMode::sharp, PixelOrder::rgba_bytes);
+    window.present(indexed, {}, true, {words.data(), 97, 97, 71});
+    canvas.present(indexed, {}, true, {bytes.data(), 97, 97, 71});
+    size_t blended = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint32_t w = words[i];
+        ASSERT_EQ(bytes[i], (w & 0xFF00FF00u) | (w & 0xFFu) << 16 | (w >> 16 & 0xFFu)) << i;
+        blended += std::none_of(vga_palette.begin(), vga_palette.end(), [&](const Rgb& c) {
+            return target_colour(int(&c - vga_palette.data())) == w;
+        });
+    }
+    EXPECT_GT(blended, size_t(0));  // the blends were compared too
 }
 
 TEST(Presenting, IntegerModeShowsExactWholeMultiples) {

@@ -30,7 +30,10 @@ int first_on(int i, int n, int d) {
 Frame Frame::fit(int window_width, int window_height, ScaleMode mode) {
     int w = 0, h = 0;
     const int whole = std::min(window_width / screen_width, window_height / screen_height);
-    if (mode == ScaleMode::integer && whole >= 1) {
+    if (mode == ScaleMode::whole_window) {
+        w = window_width;
+        h = window_height;
+    } else if (mode == ScaleMode::integer && whole >= 1) {
         w = screen_width * whole;
         h = screen_height * whole;
     } else if (int64_t(window_width) * 3 <= int64_t(window_height) * 4) {

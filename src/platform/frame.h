@@ -11,8 +11,10 @@
 namespace tavik {
 
 // How the picture is scaled to the window: sharply to fill the largest 4:3
-// frame that fits, or to the largest whole multiple that fits.
-enum class ScaleMode { sharp, integer };
+// frame that fits, or to the largest whole multiple that fits; or sharply
+// to the whole window, for a window that is its 4:3 frame already (the web
+// page measures the frame itself and sizes its view to it).
+enum class ScaleMode { sharp, integer, whole_window };
 
 struct ScreenPoint {
     int x = 0, y = 0;

@@ -30,6 +30,12 @@ uint32_t blend(uint32_t a, uint32_t b, int weight) {
 
 }  // namespace
 
+Presenter::Presenter(ScaleMode mode, PixelOrder order) : mode_(mode), colours_(palette_pixels) {
+    // Red and blue change places; blending mixes each byte alike either way.
+    if (order == PixelOrder::rgba_bytes)
+        for (uint32_t& c : colours_) c = (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+}
+
 uint32_t target_colour(int index) {
     return palette_pixels[size_t(index) & 0x0F];
 }
@@ -161,8 +167,8 @@ void Presenter::draw(const IndexedPicture& picture, const Rect& in_frame,
         const uint8_t* in = picture.pixels + size_t(row) * size_t(picture.width);
         for (int x = left; x < right; ++x) {
             const Tap& h = x_.taps[size_t(x)];
-            const uint32_t c = palette_pixels[in[h.first] & 0x0F];
-            out[x] = h.weight == 0 ? c : blend(c, palette_pixels[in[h.second] & 0x0F], h.weight);
+            const uint32_t c = colours_[in[h.first] & 0x0F];
+            out[x] = h.weight == 0 ? c : blend(c, colours_[in[h.second] & 0x0F], h.weight);
         }
         return out;
     };

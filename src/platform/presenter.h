@@ -6,6 +6,7 @@
 // at most one window pixel). Knows no window system: the window backend
 // hands it the window's pixels, the headless backend a buffer of its own.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,7 +17,12 @@
 
 namespace tavik {
 
-// A window's pixels, 0xAARRGGBB in 32-bit words (alpha always 0xFF).
+// How a target holds a pixel's channels: 0xAARRGGBB in 32-bit words (a
+// window's surface), or the bytes R, G, B, A in memory order (a canvas's
+// image data; on a little-endian machine the words read 0xAABBGGRR).
+enum class PixelOrder { argb_words, rgba_bytes };
+
+// A window's pixels in 32-bit words (alpha always 0xFF).
 struct PixelTarget {
     uint32_t* pixels = nullptr;
     int pitch = 0;  // words from one row to the next
@@ -39,7 +45,8 @@ std::vector<Tap> sharp_taps(int source, int dest);
 
 class Presenter {
   public:
-    explicit Presenter(ScaleMode mode = ScaleMode::sharp) : mode_(mode) {}
+    explicit Presenter(ScaleMode mode = ScaleMode::sharp,
+                       PixelOrder order = PixelOrder::argb_words);
 
     // Draws the changed rectangles of the picture (all of it, and the black
     // bars, when `whole`) into the target and returns the window rectangles
@@ -66,6 +73,7 @@ class Presenter {
     static Axis axis(int source, int dest);
 
     ScaleMode mode_;
+    std::array<uint32_t, 16> colours_;  // the palette as target pixels
     int target_width_ = -1, target_height_ = -1;
     int picture_width_ = -1, picture_height_ = -1;
     Frame frame_;

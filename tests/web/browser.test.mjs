@@ -11,7 +11,8 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { serve } from "../../web/serve.mjs";
-import { assertSameScreen, launch, openPage } from "./lib/page.mjs";
+import { assertSameScreen, launch, openPage, palette } from "./lib/page.mjs";
+import { readRgbPng } from "./lib/png.mjs";
 import { Replay } from "./lib/replay.mjs";
 
 const pageFolder = process.env.TAVIK_PAGE;
@@ -34,6 +35,11 @@ function decoded(base64) {
 
 function storedSave(game) {
   return game.page.evaluate(() => localStorage.getItem("tavik9.sav")).then(decoded);
+}
+
+// The view's frame: its backing store, which is its size in device pixels.
+function viewFrame(game) {
+  return game.page.$eval("#view", (v) => [v.width, v.height]);
 }
 
 async function waitFor(what, check) {
@@ -66,12 +72,14 @@ describe("a game from the first key to the closing screen, then the next start",
     ];
     const shots = replay().run(tokens);
     const game = (shared.game = await openPage(chromium.browser, server.url));
+    await game.settle("the title", { blinking: true });
+    shared.frame = await viewFrame(game);
     await game.play(tokens, shots);
     const seam = await game.seam();
     assert.deepEqual(seam, { waiting: false, ended: true, mode: "text", keys: [] });
     // The text screen fills the same 4:3 frame as the graphics screen did.
-    const frame = await game.page.$eval("#screen", (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
-    assert.deepEqual(frame, [640, 400, 1280, 960]);
+    assert.deepEqual(await game.page.$eval("#screen", (c) => [c.width, c.height]), [640, 400]);
+    assert.deepEqual(await viewFrame(game), shared.frame);
     assert.equal(await game.page.$eval("#again", (b) => b.hidden), false, "play again is offered");
   });
 
@@ -272,29 +280,149 @@ test("without WebAssembly the page says so", async () => {
   }
 });
 
-test("the canvas is the largest whole multiple of the screen that fits, crisp, and takes the keys", async () => {
-  for (const [width, height, scale] of [[700, 700, 1], [1300, 1100, 2], [2000, 1700, 3]]) {
-    const game = await openPage(chromium.browser, server.url, { viewport: { width, height } });
+describe("what the player sees fills the largest 4:3 frame the page leaves, sharply", () => {
+  let replay, shots;
+  const tokens = ["x", "a", "<Right>", "w", "<shot:board>", "<Esc>", "n"];
+  before(() => {
+    replay = new Replay(driver);
+    shots = replay.run(tokens);
+  });
+  after(() => replay.remove());
+
+  // The view as the screen shows it, in device pixels: the part of a
+  // screenshot of the tab where the view's backing store lands.
+  async function visiblePixels(game) {
+    const box = await game.page.$eval("#view", (v) => {
+      const r = v.getBoundingClientRect();
+      return { left: Math.round(r.left * devicePixelRatio), top: Math.round(r.top * devicePixelRatio),
+               width: v.width, height: v.height };
+    });
+    const tab = readRgbPng(Buffer.from(await game.page.screenshot({ type: "png" })));
+    const rgb = new Uint8Array(box.width * box.height * 3);
+    for (let y = 0; y < box.height; ++y) {
+      const from = 3 * ((box.top + y) * tab.width + box.left);
+      rgb.set(tab.rgb.subarray(from, from + 3 * box.width), 3 * y * box.width);
+    }
+    return { width: box.width, height: box.height, rgb };
+  }
+
+  // Every device pixel inside one screen pixel's area (the frame divided
+  // evenly among the picture's pixels) has its exact colour; one that
+  // straddles the edge between pixels may blend them, each channel between
+  // theirs, so that an edge blends over one device pixel at most.
+  function assertSharp(what, seen, picture) {
+    const sx = seen.width / picture.width, sy = seen.height / picture.height;
+    const spans = (n, scale, count) => {
+      const first = [], last = [];
+      for (let j = 0; j < n; ++j) {
+        first.push(Math.min(count - 1, Math.floor(j / scale)));
+        last.push(Math.min(count - 1, Math.ceil((j + 1) / scale) - 1));
+      }
+      return { first, last };
+    };
+    const across = spans(seen.width, sx, picture.width), down = spans(seen.height, sy, picture.height);
+    let pure = 0, blended = 0, mixed = 0;
+    for (let y = 0; y < seen.height; ++y) {
+      for (let x = 0; x < seen.width; ++x) {
+        const at = 3 * (y * seen.width + x);
+        const got = [seen.rgb[at], seen.rgb[at + 1], seen.rgb[at + 2]];
+        const colours = [];
+        for (let py = down.first[y]; py <= down.last[y]; ++py)
+          for (let px = across.first[x]; px <= across.last[x]; ++px)
+            colours.push(palette[picture.indices[py * picture.width + px]]);
+        if (colours.length === 1) {
+          ++pure;
+          if (got.some((v, k) => v !== colours[0][k]))
+            assert.fail(`${what}: device pixel ${x},${y} is ${got}, its screen pixel ${colours[0]}`);
+        } else {
+          ++blended;
+          if (colours.every((c) => c.some((v, k) => v !== got[k]))) ++mixed;
+          for (let k = 0; k < 3; ++k) {
+            const low = Math.min(...colours.map((c) => c[k])), high = Math.max(...colours.map((c) => c[k]));
+            if (got[k] < low || got[k] > high)
+              assert.fail(`${what}: device pixel ${x},${y} is ${got}, no blend of ${JSON.stringify(colours)}`);
+          }
+        }
+      }
+    }
+    return { pure, blended, mixed };
+  }
+
+  for (const [width, height, ratio] of [[390, 844, 3], [1920, 940, 1], [1366, 768, 1], [1366, 768, 2], [1440, 900, 2]]) {
+    test(`${width} x ${height} at ${ratio} device pixels to a CSS pixel`, async () => {
+      const game = await openPage(chromium.browser, server.url,
+                                  { viewport: { width, height, deviceScaleFactor: ratio } });
+      try {
+        await game.play(tokens.slice(0, 5), { board: shots.board });
+        const layout = await game.page.evaluate(() => {
+          const v = document.getElementById("view"), s = document.getElementById("stage");
+          const r = v.getBoundingClientRect(), q = s.getBoundingClientRect();
+          return { view: [r.left, r.top, r.width, r.height], store: [v.width, v.height],
+                   stage: [q.left, q.top, q.width, q.height],
+                   rendering: getComputedStyle(v).imageRendering, focused: document.activeElement === v };
+        });
+        const [left, top, w, h] = layout.view;
+        const [stageLeft, stageTop, stageWidth, stageHeight] = layout.stage;
+        // A 4:3 frame inside the room left for it, filling its width or its height.
+        assert.ok(left >= stageLeft && top >= stageTop && left + w <= stageLeft + stageWidth + 0.01 &&
+                  top + h <= stageTop + stageHeight + 0.01, JSON.stringify(layout));
+        assert.ok(w >= 0.95 * stageWidth || h >= 0.95 * stageHeight, JSON.stringify(layout));
+        assert.ok(Math.abs(w / h - 4 / 3) < 0.01, JSON.stringify(layout));
+        // Its own pixels are the device's, one for one.
+        layout.store.forEach((v, i) => assert.ok(Math.abs(v / ratio - [w, h][i]) <= 1 / 32, JSON.stringify(layout)));
+        assert.equal(layout.focused, true);
+        if (width === 390) assert.equal(w, 390, "upright, a phone's whole width");
+
+        const board = await visiblePixels(game);
+        const counts = assertSharp("board", board, shots.board);
+        assert.ok(counts.pure >= (640 * 480) / 4, JSON.stringify(counts));
+        // No whole multiple: edges blend (a nearest-pixel scaling has none,
+        // and blocks a pixel apart in width).
+        assert.ok(counts.mixed > 1000, JSON.stringify(counts));
+
+        // The closing screen's 400 rows, even in the same frame.
+        await game.type(tokens.slice(5));
+        await game.settle("the closing screen");
+        const closing = await visiblePixels(game);
+        assertSharp("closing screen", closing, await game.screen());
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
+  test("a new size of the tab is a new frame at once, drawn whole, after the end too", async () => {
+    const game = await openPage(chromium.browser, server.url, { viewport: { width: 1000, height: 900 } });
     try {
-      await game.settle("the title", { blinking: true });
-      const canvas = await game.page.$eval("#screen", (c) => ({
-        size: [c.clientWidth, c.clientHeight],
-        rendering: getComputedStyle(c).imageRendering,
-        focused: document.activeElement === c,
-      }));
-      assert.deepEqual(canvas, { size: [640 * scale, 480 * scale], rendering: "pixelated", focused: true },
-                       `${width} x ${height}`);
-      // A click on the page's text hands the focus back to the screen.
-      await game.page.evaluate(() => document.activeElement.blur());
-      await game.page.click("#keys");
-      assert.equal(await game.page.evaluate(() => document.activeElement.id), "screen");
-      await game.page.evaluate(() => document.activeElement.blur());
-      await game.page.click("#screen");
-      assert.equal(await game.page.evaluate(() => document.activeElement.id), "screen");
+      await game.play(tokens, shots);
+      const before = await viewFrame(game);
+      await game.page.setViewport({ width: 1500, height: 1000, deviceScaleFactor: 2 });
+      // The new size and the new ratio may come one after the other.
+      const after = await waitFor("the new frame", async () => {
+        const [frame, css] = [await viewFrame(game), await game.page.$eval("#view", (v) => v.clientWidth)];
+        return frame[0] === css * 2 && frame;
+      });
+      assert.ok(after[0] > before[0], `${before} -> ${after}`);
+      assertSharp("closing screen, resized", await visiblePixels(game), await game.screen());
     } finally {
       await game.close();
     }
-  }
+  });
+
+  test("a click on the page's text hands the focus back to the view", async () => {
+    const game = await openPage(chromium.browser, server.url);
+    try {
+      await game.settle("the title", { blinking: true });
+      await game.page.evaluate(() => document.activeElement.blur());
+      await game.page.click("#keys");
+      assert.equal(await game.page.evaluate(() => document.activeElement.id), "view");
+      await game.page.evaluate(() => document.activeElement.blur());
+      await game.page.click("#view");
+      assert.equal(await game.page.evaluate(() => document.activeElement.id), "view");
+    } finally {
+      await game.close();
+    }
+  });
 });
 
 describe("pointing at the board with the mouse or a finger", () => {
@@ -315,8 +443,8 @@ describe("pointing at the board with the mouse or a finger", () => {
   });
   after(() => replay.remove());
 
-  // Where the canvas lies on the page, in CSS pixels.
-  const placement = (game) => game.page.$eval("#screen", (c) => {
+  // Where the view lies on the page, in CSS pixels.
+  const placement = (game) => game.page.$eval("#view", (c) => {
     const r = c.getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
@@ -333,11 +461,12 @@ describe("pointing at the board with the mouse or a finger", () => {
     assert.ok(same(shots["off-the-cells"], shots.board), "the replay moved for a point off the cells");
     assert.ok(!same(shots.clicked, shots.board), "the replay did not move for a point on a cell");
     assert.ok(same(shots["solution-clicked"], shots.solution), "the replay moved under the solution");
-    // Twice the screen's size, away from the page's left edge.
+    // At a scale of no whole multiple, away from the page's left edge.
     const game = await openPage(chromium.browser, server.url, { viewport: { width: 1600, height: 1100 } });
     try {
-      assert.deepEqual(await placement(game), { left: 160, top: 0, width: 1280, height: 960 });
-      assert.equal(await game.page.$eval("#screen", (c) => getComputedStyle(c).cursor), "default");
+      const box = await placement(game);
+      assert.ok(box.left > 100 && box.width % 640 !== 0, JSON.stringify(box));
+      assert.equal(await game.page.$eval("#view", (c) => getComputedStyle(c).cursor), "default");
       await game.play(tokens, shots);
       const events = await game.page.evaluate(() => window.__pointerEvents);
       const taken = events.filter((e) => e.type === "mousedown");
@@ -354,19 +483,19 @@ describe("pointing at the board with the mouse or a finger", () => {
     const shots = replay.run(tokens);
     assert.ok(!same(shots.tapped, shots.board) && !same(shots["tapped-again"], shots.tapped));
     assert.ok(same(shots["black-tapped"], shots.tapped));
-    // 8/3 CSS pixels to a screen pixel (four device pixels at a ratio of
-    // 1.5), the canvas moved down from the page's top, too.
+    // At a ratio of 1.5 device pixels to a CSS pixel and no whole multiple,
+    // the view moved down from the page's top, too.
     const game = await openPage(chromium.browser, server.url, {
       viewport: { width: 1900, height: 1500, deviceScaleFactor: 1.5, hasTouch: true },
       before: () => addEventListener("DOMContentLoaded", () => {
-        document.getElementById("screen").style.marginTop = "37px";
+        document.getElementById("view").style.margin = "37px 0 0 23px";
       }),
     });
     try {
       const box = await placement(game);
-      assert.deepEqual([box.width, box.height].map((v) => Math.round(v * 3)), [640 * 8, 480 * 8]);
-      assert.ok(box.left > 90 && box.top === 37, `the canvas is at ${box.left}, ${box.top}`);
-      assert.equal(await game.page.$eval("#screen", (c) => getComputedStyle(c).touchAction), "none");
+      assert.ok((box.width * 1.5) % 640 !== 0, `the view is ${box.width} wide`);
+      assert.ok(box.left >= 23 && box.top === 37, `the view is at ${box.left}, ${box.top}`);
+      assert.equal(await game.page.$eval("#view", (c) => getComputedStyle(c).touchAction), "none");
       await game.play(tokens, shots, { pointer: "touch" });
       // The last key came after everything the taps could have brought.
       const events = await game.page.evaluate(() => window.__pointerEvents);
@@ -400,11 +529,12 @@ describe("pointing at the board with the mouse or a finger", () => {
 });
 
 test("a change puts on the canvas only what it changed; a new picture size puts it all", async () => {
-  // Runs in the page first: each putImageData's rectangle and the canvas's size then.
+  // Runs in the page first: each putImageData on the 1:1 screen, its rectangle and the canvas's size then.
   const recordPuts = () => {
     window.__puts = [];
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, ...dirty) {
+      if (this.canvas.id !== "screen") return put.call(this, image, dx, dy, ...dirty);
       const [x, y, w, h] = dirty.length === 4 ? dirty : [0, 0, image.width, image.height];
       window.__puts.push({
         rect: [dx + x, dy + y, dx + x + w, dy + y + h],
@@ -582,7 +712,7 @@ test("a click on the page beside the screen, then keys: the game gets them, and 
       const style = getComputedStyle(document.activeElement);
       return { id: document.activeElement.id, outline: style.outlineStyle, width: style.outlineWidth };
     });
-    assert.deepEqual(focus, { id: "screen", outline: "solid", width: "2px" });
+    assert.deepEqual(focus, { id: "view", outline: "solid", width: "2px" });
     // With the focus on the page's body, too, keys go to the game.
     await game.page.evaluate(() => document.activeElement.blur());
     assert.equal(await game.page.evaluate(() => document.activeElement === document.body), true);

@@ -16,6 +16,10 @@ void tavik_web_start();
 // and takes the whole picture.
 void tavik_web_present(const uint8_t* rgba, int width, int height, const int32_t* rects, int count,
                        int text_mode);
+// Puts `count` rectangles of the view's pixels (RGBA, the frame the page
+// measured, in device pixels) on the view the player sees.
+void tavik_web_present_view(const uint8_t* rgba, int width, int height, const int32_t* rects,
+                            int count);
 // Suspends the program until a key comes, or until `milliseconds` have
 // passed when that is not negative. A click wakes only a sleep with no end:
 // a pause lets its time pass whatever is clicked. The tab is idle meanwhile.

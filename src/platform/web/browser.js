@@ -1,5 +1,7 @@
 // The page's side of the browser backend (declared in browser.h), linked
-// into tavik.js. The page hands the module its canvas (`canvas`), the test
+// into tavik.js. The page hands the module the canvas that holds the screen
+// 1:1 (`canvas`), the canvas the player sees (`view`) and the size of its
+// frame in device pixels so far (`viewSize()`: [width, height]), the test
 // seam object (`tavik`: waiting, ended, mode, keys) and its own hooks
 // (`page`: ended(), report(line)).
 
@@ -13,6 +15,7 @@ mergeInto(LibraryManager.library, {
     // Stops taking the canvas's events.
     detach: null,
     context: null,
+    viewContext: null,
   },
 
   // The save file's bytes in localStorage, as base64. Status codes: 0 done,
@@ -220,12 +223,13 @@ mergeInto(LibraryManager.library, {
     };
     document.addEventListener('keydown', onKeyDown);
 
-    // A press at a point of the page goes to the game as a click on the
-    // pixel of the backing store under it, the CSS scaling undone (the
-    // canvas has no border or padding). It wakes a read waiting for input,
-    // which takes it or passes over it; it does not end a pause.
+    // A press at a point of the view goes to the game as a click on the
+    // screen pixel under it, the scaling undone (the view has no border or
+    // padding). It wakes a read waiting for input, which takes it or passes
+    // over it; it does not end a pause.
+    var view = Module['view'];
     var press = function(clientX, clientY) {
-      var box = canvas.getBoundingClientRect();
+      var box = view.getBoundingClientRect();
       if (!(box.width > 0 && box.height > 0)) return false;
       var x = Math.floor((clientX - box.left) * canvas.width / box.width);
       var y = Math.floor((clientY - box.top) * canvas.height / box.height);
@@ -238,7 +242,7 @@ mergeInto(LibraryManager.library, {
       return true;
     };
     var onMouseDown = function(e) {
-      // No text selection starts on the canvas; the page focuses it itself.
+      // No text selection starts on the view; the page focuses it itself.
       if (e.button === 0 && press(e.clientX, e.clientY)) e.preventDefault();
     };
     var onTouchStart = function(e) {
@@ -248,13 +252,15 @@ mergeInto(LibraryManager.library, {
       if (e.touches.length === 1 && e.changedTouches.length === 1)
         press(e.changedTouches[0].clientX, e.changedTouches[0].clientY);
     };
-    canvas.addEventListener('mousedown', onMouseDown);
-    canvas.addEventListener('touchstart', onTouchStart, {passive: false});
+    view.addEventListener('mousedown', onMouseDown);
+    view.addEventListener('touchstart', onTouchStart, {passive: false});
     TavikPage.detach = function() {
       document.removeEventListener('keydown', onKeyDown);
-      canvas.removeEventListener('mousedown', onMouseDown);
-      canvas.removeEventListener('touchstart', onTouchStart);
+      view.removeEventListener('mousedown', onMouseDown);
+      view.removeEventListener('touchstart', onTouchStart);
     };
+    var size = Module['viewSize'] && Module['viewSize']();
+    if (size) _tavik_web_view(size[0], size[1]);
   },
 
   tavik_web_present__deps: ['$TavikPage'],
@@ -281,6 +287,24 @@ mergeInto(LibraryManager.library, {
       }
     }
     Module['tavik'].mode = textMode ? 'text' : 'graphics';
+  },
+
+  tavik_web_present_view__deps: ['$TavikPage'],
+  tavik_web_present_view: function(rgba, width, height, rects, count) {
+    var view = Module['view'];
+    if (view.width !== width || view.height !== height) {
+      view.width = width;
+      view.height = height;
+      TavikPage.viewContext = null;
+    }
+    if (!TavikPage.viewContext) TavikPage.viewContext = view.getContext('2d', {alpha: false});
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                              width, height);
+    for (var i = 0, at = rects >> 2; i < count; ++i, at += 4) {
+      var left = HEAP32[at], top = HEAP32[at + 1];
+      TavikPage.viewContext.putImageData(image, 0, 0, left, top, HEAP32[at + 2] - left,
+                                         HEAP32[at + 3] - top);
+    }
   },
 
   // One timer for a pause, none while waiting for a key: the tab sleeps.

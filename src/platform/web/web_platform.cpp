@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "platform/presenter.h"
 #include "platform/web/browser.h"
 #include "platform/web/keys/keys.h"
 #include "screen/picture.h"
@@ -25,6 +28,67 @@ void give(Keyboard& keyboard, const std::variant<KeyPress, Click>& press) {
         keyboard.press(*key);
     else
         keyboard.click(std::get<Click>(press));
+}
+
+// What the player sees: the picture scaled sharply into the frame the page
+// measured for it, in device pixels. It keeps its own copy of the picture,
+// so that a new frame size is drawn at once, after the end too.
+class View {
+  public:
+    // Takes what changed of the picture (all of it when its size changed)
+    // and puts those pixels on the view.
+    void update(const IndexedPicture& picture, std::span<const Rect> changed, bool whole) {
+        if (picture.width != width_ || picture.height != height_) {
+            width_ = picture.width;
+            height_ = picture.height;
+            whole = true;
+        }
+        const size_t count = size_t(width_) * size_t(height_);
+        if (whole) {
+            picture_.assign(picture.pixels, picture.pixels + count);
+        } else {
+            for (const Rect& r : changed)
+                for (int y = r.top; y < r.bottom; ++y) {
+                    const size_t at = size_t(y) * size_t(width_) + size_t(r.left);
+                    std::copy_n(picture.pixels + at, size_t(r.right - r.left),
+                                picture_.data() + at);
+                }
+        }
+        draw(changed, whole);
+    }
+
+    // The frame's size in device pixels; a change draws it all.
+    void resize(int width, int height) {
+        if (width == frame_width_ && height == frame_height_) return;
+        frame_width_ = std::max(width, 0);
+        frame_height_ = std::max(height, 0);
+        pixels_.assign(size_t(frame_width_) * size_t(frame_height_), 0);
+        if (!picture_.empty()) draw({}, true);
+    }
+
+  private:
+    void draw(std::span<const Rect> changed, bool whole) {
+        if (frame_width_ == 0 || frame_height_ == 0 || picture_.empty()) return;
+        const std::vector<Rect> sent =
+            presenter_.present({picture_.data(), width_, height_}, changed, whole,
+                               {pixels_.data(), frame_width_, frame_width_, frame_height_});
+        rects_.clear();
+        for (const Rect& r : sent) rects_.insert(rects_.end(), {r.left, r.top, r.right, r.bottom});
+        tavik_web_present_view(reinterpret_cast<const uint8_t*>(pixels_.data()), frame_width_,
+                               frame_height_, rects_.data(), int(rects_.size() / 4));
+    }
+
+    Presenter presenter_{ScaleMode::whole_window, PixelOrder::rgba_bytes};
+    std::vector<uint8_t> picture_;
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+    int frame_width_ = 0, frame_height_ = 0;
+    std::vector<int32_t> rects_;
+};
+
+View& view() {
+    static View the_view;
+    return the_view;
 }
 
 }  // namespace
@@ -95,6 +159,7 @@ void WebPlatform::present(const Screen& screen) {
     if (changes.empty() && presented_width_ > 0) return;
     const IndexedPicture picture = picture_of(screen, text_pixels_);
     const Rect all{0, 0, picture.width, picture.height};
+    const bool resized = picture.width != presented_width_ || picture.height != presented_height_;
     sent_.clear();
     auto convert = [&](const Rect& r) {
         for (int y = r.top; y < r.bottom; ++y) {
@@ -104,7 +169,7 @@ void WebPlatform::present(const Screen& screen) {
         }
         sent_.insert(sent_.end(), {r.left, r.top, r.right, r.bottom});
     };
-    if (picture.width != presented_width_ || picture.height != presented_height_) {
+    if (resized) {
         rgba_.resize(size_t(picture.width) * size_t(picture.height));
         presented_width_ = picture.width;
         presented_height_ = picture.height;
@@ -119,6 +184,11 @@ void WebPlatform::present(const Screen& screen) {
     presented_mode_ = screen.state().mode;
     tavik_web_present(reinterpret_cast<const uint8_t*>(rgba_.data()), picture.width, picture.height,
                       sent_.data(), int(sent_.size() / 4), presented_mode_ == Mode::text ? 1 : 0);
+    // The same rectangles, as left, top, right, bottom, are the view's changes.
+    std::vector<Rect> changed;
+    for (size_t i = 0; i + 3 < sent_.size(); i += 4)
+        changed.push_back({sent_[i], sent_[i + 1], sent_[i + 2], sent_[i + 3]});
+    view().update(picture, changed, resized);
 }
 
 void WebPlatform::deliver(Keyboard& keyboard) {
@@ -212,4 +282,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_key(const char* key, const char* c
 extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_click(int x, int y) {
     if (!tavik::active) return 0;
     return tavik::active->pointer_down(x, y) ? 1 : 0;
+}
+
+// Called by the page whenever the frame it shows the picture in changes
+// size: its width and height in device pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavik_web_view(int width, int height) {
+    tavik::view().resize(width, height);
 }

@@ -174,11 +174,12 @@ export class GamePage {
   }
 
   // The point of the page at the centre of screen pixel (x, y), wherever
-  // and however large the page shows the canvas.
+  // and however large the page shows the screen (#view shows #screen).
   async pointAt(x, y) {
-    const box = await this.page.$eval("#screen", (c) => {
-      const r = c.getBoundingClientRect();
-      return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height };
+    const box = await this.page.evaluate(() => {
+      const screen = document.getElementById("screen");
+      const r = document.getElementById("view").getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height, w: screen.width, h: screen.height };
     });
     return { x: box.left + ((x + 0.5) * box.width) / box.w, y: box.top + ((y + 0.5) * box.height) / box.h };
   }
