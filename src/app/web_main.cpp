@@ -58,7 +58,8 @@ bool is_cell_byte(char c) {
 // The most bytes a save file takes: the page refuses a larger file from its
 // size alone, before reading any of it.
 extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_save_limit() {
-    return int(save_codec::encode({}, int16_t(puzzle::cell_count)).size());
+    const save_codec::Letters empty{};
+    return int(save_codec::encode(empty, int16_t(puzzle::cell_count)).size());
 }
 
 // 1 when the bytes are a save file as this game writes it: the codec reads a
