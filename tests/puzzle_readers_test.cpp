@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -199,11 +200,26 @@ TEST(PuzzleFixtures, IpuzOwnNumbersMarkupStylesAndSavedLetters) {
         circled += s.circled;
         given += s.given;
     }
-    EXPECT_EQ(circled, 2);  // one by a named style, one by its own
+    EXPECT_EQ(circled, 2);
     EXPECT_EQ(given, 1);
     // The saved letters, lower case in the file, as typed letters.
     for (int column = 1; column <= 3; ++column)
         EXPECT_EQ(p.at(1, column).state, p.at(1, column).answer[0]) << column;
+}
+
+TEST(PuzzleFixtures, RarerIpuzForms) {
+    // Wrapped as ipuz(...), its own block and empty values, a null square,
+    // a named style, answers as objects, directions with labels, bare clue
+    // texts, an intro for notes.
+    const Puzzle p = read_fixture("forms-5x5.ipuz").puzzle;
+    const nlohmann::json d = nlohmann::json::parse(describe_json(p));
+    EXPECT_EQ(d["grid"], nlohmann::json({"#...#", ".....", ".....", ".....", "#...#"}));
+    EXPECT_EQ(d["solution"], nlohmann::json({"#EAR#", "EMBER", "ABUSE", "RESIN", "#REN#"}));
+    EXPECT_TRUE(p.at(3, 3).circled);
+    EXPECT_EQ(p.across[1].clue, "Across word at 4");
+    EXPECT_EQ(p.down[4].clue, "Down word at 5");
+    EXPECT_EQ(p.at(5, 4).answer, "N");
+    EXPECT_EQ(p.notes, "An intro and no notes.");
 }
 
 TEST(PuzzleFixtures, ALockedPuzzleKeepsTheChecksumOfItsSolution) {

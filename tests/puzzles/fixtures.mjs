@@ -202,6 +202,7 @@ const large = [
     { name: 'grid-21x21', width: 21, height: 21, seed: 21 },
     { name: 'grid-25x25', width: 25, height: 25, seed: 25 },
     { name: 'rect-11x7', width: 11, height: 7, seed: 7 },
+    { name: 'rect-7x11', width: 7, height: 11, seed: 11 },
 ];
 const made = {};
 for (const g of large) {
@@ -292,9 +293,8 @@ for (const name of ['grid-21x21', 'grid-25x25']) {
     });
 }
 
-// 11 x 7, an .ipuz rectangle: the file's own (odd) numbers, HTML clues,
-// circles by a named style and by an inline one, a given square, a saved
-// letter, a custom block character, the intro as notes.
+// 11 x 7, an .ipuz rectangle: the file's own (odd) numbers, HTML in its
+// clues and title, circled squares, a given square, saved letters.
 {
     const { rows } = made['rect-11x7'];
     const { across, down } = numberGrid(rows);
@@ -302,31 +302,64 @@ for (const name of ['grid-21x21', 'grid-25x25']) {
     const numbers = new Map();
     for (const e of [...across, ...down]) numbers.set(`${e.row - 1},${e.column - 1}`, e.number * 10);
     const white = [];
-    rows.forEach((row, r) => [...row].forEach((v, c) => { if (v !== '#') white.push([r, c]); }));
-    const circledAt = new Set([white[2].join(','), white[20].join(',')]);
-    const givenAt = white[5].join(',');
+    rows.forEach((row, r) => [...row].forEach((v, c) => { if (v !== '#') white.push(`${r},${c}`); }));
     const puzzle = rows.map((row, r) => [...row].map((v, c) => {
-        if (v === '#') return '*';
+        if (v === '#') return '#';
         const n = numbers.get(`${r},${c}`) || 0;
-        if (`${r},${c}` === white[2].join(',')) return { cell: n, style: 'ring' };
-        if (`${r},${c}` === white[20].join(',')) return { cell: n, style: { shapebg: 'circle' } };
-        if (`${r},${c}` === givenAt) return { cell: n, value: rows[r][c] };
+        if (`${r},${c}` === white[2] || `${r},${c}` === white[20]) return { cell: n, style: { shapebg: 'circle' } };
+        if (`${r},${c}` === white[5]) return { cell: n, value: rows[r][c] };
         return n;
     }));
-    const saved = rows.map((row, r) => [...row].map((v, c) => v === '#' ? '*' : r === 0 && c < 3 ? v.toLowerCase() : ''));
+    const saved = rows.map((row, r) => [...row].map((v, c) => v === '#' ? '#' : r === 0 && c < 3 ? v.toLowerCase() : ''));
     writeIpuz('rect-11x7.ipuz', {
-        version: 'http://ipuz.org/v2', kind: ['http://ipuz.org/crossword/crypticcrossword#1'],
+        version: 'http://ipuz.org/v2', kind: ['http://ipuz.org/crossword#1'],
         title: '<b>Eleven</b> by seven', author: 'Ann &amp; Bo Example', copyright: '2026 Example Press',
-        intro: 'Numbers count by <i>tens</i>.', block: '*', dimensions: { width: 11, height: 7 },
-        styles: { ring: { shapebg: 'circle' } },
-        puzzle, saved, solution: rows.map(row => [...row].map(v => v === '#' ? '*' : { value: v })),
+        notes: 'Numbers count by <i>tens</i>.', dimensions: { width: 11, height: 7 },
+        puzzle, saved, solution: rows.map(row => [...row]),
         clues: {
             Across: across.map((e, i) => i % 2
-                ? [String(e.number * 10), `Made-up <i>word</i> ${e.number * 10} &amp; more`]
+                ? [e.number * 10, `Made-up <i>word</i> ${e.number * 10} &amp; more`]
                 : { number: e.number * 10, clue: `Invented &ldquo;entry&rdquo; ${e.number * 10}` }),
-            'Down:Down': down.map(e => [e.number * 10, `Letters at random ${e.number * 10}<br/>down`]),
+            Down: down.map(e => [e.number * 10, `Letters at random ${e.number * 10}<br/>down`]),
         },
     });
+}
+
+// 7 x 11, a .puz rectangle taller than wide.
+{
+    const { rows, clues } = made['rect-7x11'];
+    writePuz('rect-7x11.puz', {
+        title: 'Seven by eleven', author: 'Ann Example', copyright: '2026 Example Press',
+        notes: 'Taller than it is wide.', rows, clues,
+    });
+}
+
+// 5 x 5 in the .ipuz forms that are rarer: the old "ipuz(...)" wrapping, a
+// block character of its own, null squares, a named style, answers as
+// objects, a direction with a label, clues as bare texts, an intro.
+{
+    const rows = ['#EAR#', 'EMBER', 'ABUSE', 'RESIN', '#REN#'];
+    const { across, down } = numberGrid(rows);
+    const numbers = standardNumbers(rows);
+    const body = {
+        version: 'http://ipuz.org/v1', kind: ['http://ipuz.org/crossword/crypticcrossword#1'],
+        title: 'Forms', author: 'Ann Example', copyright: '2026 Example Press',
+        intro: 'An intro <i>and</i> no notes.', block: '*', empty: '-',
+        styles: { ring: { shapebg: 'circle' } },
+        dimensions: { width: 5, height: 5 },
+        puzzle: rows.map((row, r) => [...row].map((v, c) => {
+            if (v === '#') return r === 0 && c === 0 ? null : '*';
+            const n = numbers.get(`${r},${c}`);
+            if (r === 2 && c === 2) return { cell: '-', style: 'ring' };
+            return n ? String(n) : '-';
+        })),
+        solution: rows.map(row => [...row].map(v => v === '#' ? null : { value: v })),
+        clues: {
+            'Across:Across': across.map(e => `Across word at ${e.number}`),
+            'Down:Down': down.map(e => ({ number: String(e.number), clue: `Down word at ${e.number}` })),
+        },
+    };
+    fs.writeFileSync(path.join(out, 'forms-5x5.ipuz'), 'ipuz(' + JSON.stringify(body) + ')\n');
 }
 
 // 15 x 15 as .ipuz, the same puzzle as grid-15x15.puz: one save for both.
