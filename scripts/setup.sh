@@ -24,7 +24,7 @@ tests=(
 case "${1:-all}" in
     all | tests) packages=("${game[@]}" "${tests[@]}") ;;
     game) packages=("${game[@]}") ;;
-    web) packages=("${font[@]}" emscripten) ;;
+    web) packages=("${font[@]}" libpng-dev emscripten) ;;
     *)
         echo "usage: scripts/setup.sh [game|web|tests]" >&2
         exit 2

@@ -18,6 +18,9 @@ const types = {
   ".wasm": "application/wasm",
   ".css": "text/css; charset=utf-8",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
+  ".puz": "application/octet-stream",
+  ".ipuz": "application/json",
   ".sav": "application/octet-stream",
 };
 
@@ -67,7 +70,10 @@ export function serve(folder, port = 0, host = "localhost") {
     // localhost is the loopback interface, IPv4 as the browsers try first.
     server.listen(port, host === "localhost" ? "127.0.0.1" : host, () => {
       const { port: bound } = server.address();
-      done({ url: addressOf(host, bound), port: bound, close: () => server.close() });
+      done({ url: addressOf(host, bound), port: bound, close: () => {
+        server.close();
+        server.closeAllConnections();
+      } });
     });
   });
 }

@@ -1,6 +1,7 @@
 // Build-time generator: draws the game's icon from its logo art (icon.h) and
 // writes it as PNG files of each size given, OUT_DIR/SIZE/NAME.png, and as
-// the C++ source of the window's icon (tavik::window_icon) at WINDOW_SIZE.
+// the C++ source of the window's icon (tavik::window_icon) at WINDOW_SIZE
+// unless WINDOW_ICON_CPP is "-" (the web page's icons are files alone).
 //
 //     tavik-icongen OUT_DIR NAME WINDOW_ICON_CPP WINDOW_SIZE SIZE...
 #include <cstdio>
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!write_source(argv[3], tavik::icon::scaled(drawn, std::stoi(argv[4])))) {
+    if (std::string(argv[3]) != "-" &&
+        !write_source(argv[3], tavik::icon::scaled(drawn, std::stoi(argv[4])))) {
         std::fprintf(stderr, "tavik-icongen: cannot write %s\n", argv[3]);
         return 1;
     }
