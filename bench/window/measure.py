@@ -257,7 +257,7 @@ class Probe:
 
     def key(self, keysym, timeout=2):
         """Milliseconds from the key to changed pixels and the area read back, or None."""
-        words = self._ask(f"key {keysym} {timeout * 1000}", timeout)
+        words = self._ask(f"key {keysym} {int(timeout * 1000)}", timeout)
         return (int(words[1]) / 1000, int(words[2])) if words[0] == "changed" else None
 
     def press(self, keysym):
@@ -316,7 +316,7 @@ def make_references(exe, work, keys):
     game = work / "ref-game"
     game.mkdir()
     script = (["x", "<shot:board>", "\\", "<shot:solution>", "x", "<shot:back>"]
-              + [replay_token(k) for k in keys] + ["<Esc>", "<shot:prompt>", "n"])
+              + [replay_token(k) for k in keys + keys] + ["<Esc>", "<shot:prompt>", "n"])
     subprocess.run([exe["tavik-window-reference"], "--out", ".", "--", *script], cwd=game,
                    check=True, stdout=subprocess.DEVNULL, timeout=60)
     for path in [game / f"{n}.ppm" for n in ("title", "board", "solution", "back", "prompt",
@@ -334,7 +334,8 @@ class Program:
         self.starts = []  # (first drawing ms, complete first frame ms, windows mapped)
         self.big_starts = []  # the same on the larger display
         self.big_size = ""
-        self.key_cpu_ns = []  # CPU per key over each run of keys
+        self.key_cpu_ns = []  # CPU per key over a run of keys, the X server busy
+        self.key_cpu_idle_ns = []  # the same with nothing else on the X server
         self.key_x_cpu_ns = []  # the X server's CPU per key meanwhile
         self.idle = {}
         self.latencies = []  # (key, ms, area)
@@ -393,8 +394,11 @@ class Bench:
         program.idle[screen] = Idle(probe.pid, seconds, self.xserver.pid, program.threads_seen)
 
     def keys(self, program, probe):
-        """Times each key, and counts the CPU the program and the X server take over the
-        whole run of keys (the probe reads every change back meanwhile)."""
+        """Two runs of the same keys, each one sent once the last one's pixels have
+        changed (the probe reads every change back). The first, with nothing else on the
+        X server, times each key; over the second, with the server kept busy by another
+        client, the CPU the program takes is counted (a key that meets its own letter
+        changes nothing the second time, and costs its CPU all the same)."""
         keys = latency_keys(self.args.keys)
         time.sleep(SETTLE)
         cpu_before, x_before = cpu_ns(probe.pid), cpu_ns(self.xserver.pid)
@@ -406,8 +410,21 @@ class Bench:
                 program.unchanged.append(keysym)
             time.sleep(0.05)  # back to waiting before the next key
         time.sleep(SETTLE)  # what a key still costs after its pixels changed
-        program.key_cpu_ns.append((cpu_ns(probe.pid) - cpu_before) / len(keys))
+        program.key_cpu_idle_ns.append((cpu_ns(probe.pid) - cpu_before) / len(keys))
         program.key_x_cpu_ns.append((cpu_ns(self.xserver.pid) - x_before) / len(keys))
+        load = subprocess.Popen([self.exe["tavik-window-probe"], "--load"],
+                                env=self.env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, preexec_fn=end_with_parent)
+        try:
+            time.sleep(SETTLE)
+            cpu_before = cpu_ns(probe.pid)
+            for keysym in keys:
+                probe.key(keysym, timeout=0.5)
+                time.sleep(0.05)
+            time.sleep(SETTLE)
+            program.key_cpu_ns.append((cpu_ns(probe.pid) - cpu_before) / len(keys))
+        finally:
+            stop(load)
 
     def finish(self, program, probe):
         program.peak_kib = status_value(probe.pid, "VmHWM")
@@ -620,7 +637,8 @@ def report(game, floor, bare, bench):
               f"arrows {median(arrows):.2f} ms, 90th percentile {percentile(times, 90):.2f} ms, "
               f"most {max(times, default=float('nan')):.2f} ms; first damaged rectangle "
               f"{median(areas):.0f} pixels (median); keys that changed nothing: "
-              f"{len(program.unchanged)}; X server CPU per key "
+              f"{len(program.unchanged)}; CPU per key with the X server otherwise idle "
+              f"{median(program.key_cpu_idle_ns) / 1e6:.3f} ms, the X server's "
               f"{median(program.key_x_cpu_ns) / 1e6:.3f} ms")
     for program in programs:
         for screen, idle in program.idle.items():

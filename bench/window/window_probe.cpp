@@ -26,6 +26,12 @@
 //   exit TIMEOUT_MS          until the program ends: "exited STATUS" or "timeout"
 //   quit                     (or the end of the input) ends the probe
 //
+//   tavik-window-probe --load
+//
+// keeps the X server busy until it is killed: it fills a pixmap of the
+// display's size over and over, waiting for the server every fourth time,
+// as a busy desktop does (a video, a compositor, a browser scrolling).
+//
 // Times are taken as the probe reads the events, so they include the X
 // server's delivery; a read-back runs only while a command is waiting, never
 // while the benchmark measures the program at rest. On any failure the probe
@@ -548,7 +554,26 @@ class Commands {
 
 }  // namespace
 
+// The X server kept busy until the process is killed.
+int load() {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return 1;
+    const int screen = DefaultScreen(dpy);
+    const unsigned w = unsigned(DisplayWidth(dpy, screen)),
+                   h = unsigned(DisplayHeight(dpy, screen));
+    const Pixmap pixmap =
+        XCreatePixmap(dpy, RootWindow(dpy, screen), w, h, unsigned(DefaultDepth(dpy, screen)));
+    GC gc = XCreateGC(dpy, pixmap, 0, nullptr);
+    for (unsigned long i = 0;; ++i) {
+        XSetForeground(dpy, gc, i * 2654435761u);
+        XFillRectangle(dpy, pixmap, gc, 0, 0, w, h);
+        if (i % 4 == 0) XSync(dpy, False);
+    }
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--load") return load();
     std::string expect_path;
     long timeout_ms = 20000;
     int i = 1;
