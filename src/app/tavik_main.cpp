@@ -28,6 +28,15 @@ int main(int argc, char** argv) {
     Screen screen{errors};
     Game game{screen, keyboard, errors, platform, posix_file_system()};
     game.notify = [](const std::string& line) { std::cerr << "tavik: " << line << '\n'; };
+    const auto report_save = [&game] {
+        if (!game.save_failure.empty())
+            std::cerr << "tavik: could not save " << save_file_name << ": " << game.save_failure
+                      << '\n';
+        return game.exit_status();
+    };
+    // The display gone (on the closing screen, say): the save has been
+    // written or has failed, and the status says which.
+    platform.on_display_lost(report_save);
 
     int status = 0;
     try {
@@ -35,8 +44,6 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         status = end.exit_status;
     }
-    if (!game.save_failure.empty())
-        std::cerr << "tavik: could not save " << save_file_name << ": " << game.save_failure
-                  << '\n';
-    return status != 0 ? status : game.exit_status();
+    const int saved = report_save();
+    return status != 0 ? status : saved;
 }

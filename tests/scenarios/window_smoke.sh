@@ -22,7 +22,7 @@ fail() {
 }
 
 [ -x "$game" ] || skip "no game executable beside the replay driver"
-for tool in Xvfb xdotool import convert compare timeout; do
+for tool in Xvfb xdotool xkill import convert compare timeout; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -220,6 +220,104 @@ close_window() {
     kill -TERM "$game_pid"
 }
 
+# The wake-up messages the window is sent by a client of its own while it
+# waits (SDL sends them when an event is queued during its wait), counted
+# for SECONDS by the X server's RECORD extension: every SendEvent request
+# of a ClientMessage to the window, from any client.
+count_wakeups() {  # WINDOW SECONDS
+    python3 - "$@" <<'EOF'
+import ctypes, sys, time
+
+class InterceptData(ctypes.Structure):
+    _fields_ = [("id_base", ctypes.c_ulong), ("server_time", ctypes.c_ulong),
+                ("client_seq", ctypes.c_ulong), ("category", ctypes.c_int),
+                ("client_swapped", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("data_len", ctypes.c_ulong)]
+
+x = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+xtst.XRecordQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_int)]
+xtst.XRecordAllocRange.restype = ctypes.POINTER(ctypes.c_ubyte * 32)
+xtst.XRecordCreateContext.restype = ctypes.c_ulong
+xtst.XRecordCreateContext.argtypes = [ctypes.c_void_p, ctypes.c_int,
+                                      ctypes.POINTER(ctypes.c_ulong), ctypes.c_int,
+                                      ctypes.POINTER(ctypes.c_void_p), ctypes.c_int]
+Callback = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.POINTER(InterceptData))
+xtst.XRecordEnableContextAsync.argtypes = [ctypes.c_void_p, ctypes.c_ulong, Callback,
+                                           ctypes.c_void_p]
+xtst.XRecordProcessReplies.argtypes = [ctypes.c_void_p]
+xtst.XRecordFreeData.argtypes = [ctypes.POINTER(InterceptData)]
+xtst.XRecordDisableContext.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xtst.XRecordFreeContext.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+window, seconds = int(sys.argv[1], 0), float(sys.argv[2])
+control, data = x.XOpenDisplay(None), x.XOpenDisplay(None)
+major, minor = ctypes.c_int(), ctypes.c_int()
+if not control or not data or not xtst.XRecordQueryVersion(control, major, minor):
+    sys.exit("no X server with RECORD")
+send_event = 25  # the core request
+r = xtst.XRecordAllocRange()
+r.contents[0] = r.contents[1] = send_event  # core_requests.first, .last
+all_clients = ctypes.c_ulong(3)  # XRecordAllClients
+ranges = ctypes.c_void_p(ctypes.cast(r, ctypes.c_void_p).value)
+context = xtst.XRecordCreateContext(control, 0, ctypes.byref(all_clients), 1,
+                                    ctypes.byref(ranges), 1)
+x.XSync(control, 0)
+count = 0
+
+def seen(_, d):
+    global count
+    if d.contents.category == 1 and d.contents.data_len >= 11:  # XRecordFromClient
+        b = d.contents.data
+        destination = int.from_bytes(bytes(b[4:8]), sys.byteorder)
+        if b[0] == send_event and destination == window and (b[12] & 0x7F) == 33:
+            count += 1
+    xtst.XRecordFreeData(d)
+
+callback = Callback(seen)
+xtst.XRecordEnableContextAsync(data, context, callback, None)
+end = time.monotonic() + seconds
+while time.monotonic() < end:
+    xtst.XRecordProcessReplies(data)
+    time.sleep(0.01)
+xtst.XRecordDisableContext(control, context)
+x.XSync(control, 0)
+xtst.XRecordProcessReplies(data)
+print(count)
+EOF
+}
+
+# Keeps the X server busy (a pixmap of the display's size filled over and
+# over, as a busy desktop keeps it) until killed.
+load_x_server() {
+    exec python3 - <<'EOF'
+import ctypes
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XCreatePixmap.restype = ctypes.c_ulong
+x.XCreatePixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
+x.XCreateGC.restype = ctypes.c_void_p
+x.XCreateGC.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
+x.XFillRectangle.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+p = x.XCreatePixmap(d, x.XDefaultRootWindow(d), 1280, 1024, 24)
+gc = x.XCreateGC(d, p, 0, None)
+while True:
+    for _ in range(4):
+        x.XFillRectangle(d, p, gc, 0, 0, 1280, 1024)
+    x.XSync(d, 0)
+EOF
+}
+
 # --- 1. Play and save. "a" in cell 1, the keypad's Right (its own Num Lock
 # is off) to cell 2, Shift+b there; "\" shows the solution, any key but
 # the fullscreen ones closes it, "/" shows it again. The close button then
@@ -358,5 +456,78 @@ wait_for_screen final
 press space
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after the clicks"
+
+# --- 7. The X connection cut off on the closing screen after a good save
+# (xkill, as a session ending or a crashed server does it): the program's
+# own status, 0, and nothing said; the board is saved.
+start_game seven
+press x a Escape y
+reference final "" x a "<Esc>" y
+wait_for_screen final
+cp ref/tavik9.sav seven-expected.sav
+xkill -id "$window" >/dev/null
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after the X connection broke after a good save"
+[ ! -s seven/stderr ] || fail "stderr after the X connection broke: $(cat seven/stderr)"
+cmp seven/tavik9.sav seven-expected.sav || fail "the save before the X connection broke"
+# The same after a save that failed: status 1 and the failure's line.
+mkdir -p eight/tavik9.sav
+start_game eight
+press x Escape y
+reference final eight/tavik9.sav x "<Esc>" y
+wait_for_screen final
+xkill -id "$window" >/dev/null
+wait_for_end
+[ "$status" -eq 1 ] || fail "exit status $status after a failed save and a broken X connection"
+grep -q '^tavik: could not save tavik9\.sav' eight/stderr ||
+    fail "stderr after a failed save and a broken X connection: $(cat eight/stderr)"
+
+# --- 8. Shrunk to 1 x 1 with no window manager to hold its smallest size:
+# the window sets itself back to 640 x 480 and shows the whole picture.
+start_game nine
+press x
+xdotool windowsize "$window" 1 1
+for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] && break
+    sleep 0.1
+done
+[ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || fail "a 1 x 1 window came back as ${WIDTH}x${HEIGHT}"
+win_w=640
+win_h=480
+reference board "" x "<shot:board>"
+wait_for_screen board
+press Escape n space
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after the resize"
+
+# --- 9. Waiting costs no wake-ups: on the title at most one per blink
+# phase (two blinks, four phases), on the board none; a key costs at most
+# one, even with the X server busy, when the events around a key arrive
+# one at a time and each one queued during the wait would call for another.
+if command -v python3 >/dev/null && grep -q '^ *RECORD$' <<<"$(xdpyinfo 2>/dev/null)"; then
+    start_game ten
+    wakeups=$(count_wakeups "$window" 3.8)
+    [ "$wakeups" -le 4 ] || fail "$wakeups wake-ups in two blinks of the title"
+    press x
+    sleep 0.5
+    wakeups=$(count_wakeups "$window" 2)
+    [ "$wakeups" -eq 0 ] || fail "$wakeups wake-ups while the board waited"
+    load_x_server &
+    load=$!
+    sleep 0.3
+    count_wakeups "$window" 3 >wakeups &
+    counter=$!
+    sleep 0.3
+    for _ in $(seq 10); do xdotool key Right Left; done
+    wait "$counter"
+    kill "$load"
+    [ "$(cat wakeups)" -le 20 ] || fail "$(cat wakeups) wake-ups for 20 keys"
+    press Escape n space
+    wait_for_end
+    [ "$status" -eq 0 ] || fail "exit status $status after the wake-ups were counted"
+else
+    echo "wake-ups not counted: no python3 or no RECORD extension on the X server"
+fi
 
 echo "window smoke test passed in ${SECONDS}s"

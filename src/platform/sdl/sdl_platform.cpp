@@ -103,6 +103,7 @@ struct SdlPlatform::Impl {
     int idle_polls = 0;
     // A keypad key was delivered as such; its text input is not a character.
     bool keypad_text_follows = false;
+    std::function<int()> lost_display_status;
 
     Impl(Platform& owner_, const WindowOptions& options)
         : presenter(options.scale_mode), owner(owner_) {
@@ -162,6 +163,11 @@ struct SdlPlatform::Impl {
         // Smaller, and the screen's pixels would no longer each have one of
         // the window's.
         SDL_SetWindowMinimumSize(window, screen_width, screen_height);
+        // Events the game has no use for are not queued at all: each one
+        // queued while the game waits costs a wake-up message to itself.
+        for (const Uint32 type : {SDL_KEYUP, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                                  SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
+            SDL_EventState(type, SDL_IGNORE);
         SDL_StartTextInput();
         SDL_PumpEvents();
         const SDL_Keymod mod = SDL_GetModState();
@@ -294,6 +300,19 @@ struct SdlPlatform::Impl {
         }
     }
 
+    // A window manager keeps the window from being made smaller than the
+    // screen; with none, another program can, and the window sets itself
+    // back: smaller, the screen's pixels would no longer each have one of
+    // the window's.
+    void hold_smallest_size(const SDL_WindowEvent& e) {
+        if (e.data1 >= screen_width && e.data2 >= screen_height) return;
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+        if (x11->window_manager_running()) return;
+        SDL_SetWindowSize(window, std::max(e.data1, screen_width),
+                          std::max(e.data2, screen_height));
+        whole = true;
+    }
+
     // Close requests and the events after which the picture is drawn again.
     void window_event(const SDL_Event& e) {
         if (x11 && x11->notice(e)) return;
@@ -306,6 +325,7 @@ struct SdlPlatform::Impl {
                     owner.request_close();
                 else if (needs_repaint(e.window))
                     whole = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED) hold_smallest_size(e.window);
                 break;
             default:
                 break;
@@ -367,6 +387,17 @@ const std::string& SdlPlatform::error() const {
 }
 LockState SdlPlatform::initial_locks() const {
     return {impl_->num_lock, impl_->caps_lock};
+}
+
+void SdlPlatform::on_display_lost(std::function<int()> exit_status) {
+    impl_->lost_display_status = std::move(exit_status);
+    if (!impl_->x11) return;
+    impl_->x11->on_lost_connection(
+        [](void* impl) {
+            const auto& status = static_cast<Impl*>(impl)->lost_display_status;
+            return status ? status() : 0;
+        },
+        impl_.get());
 }
 
 // The screen is presented only where the game is about to wait (for a key,

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,10 @@ class SdlPlatform final : public Platform {
     bool ok() const;
     const std::string& error() const;
     LockState initial_locks() const override;
+    // Should the connection to the display break, nothing more can be
+    // shown or read: the program ends on the spot with the status this
+    // returns (it may say on the way what the user must know).
+    void on_display_lost(std::function<int()> exit_status);
 
     void pump(Keyboard& keyboard, const Screen& screen) override;
     void wait_for_key(Keyboard& keyboard, const Screen& screen) override;

@@ -2,17 +2,22 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tavik {
 
 namespace {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using IoErrorHandler = int (*)(Display*);
 
 // The few Xlib functions needed, from the library SDL itself loaded: the
 // error handler must be set in the same Xlib.
 struct Xlib {
     void* library = nullptr;
     ErrorHandler (*set_error_handler)(ErrorHandler) = nullptr;
+    IoErrorHandler (*set_io_error_handler)(IoErrorHandler) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
     int (*flush)(Display*) = nullptr;
     Atom (*intern_atom)(Display*, const char*, Bool) = nullptr;
@@ -29,7 +34,8 @@ struct Xlib {
     bool open() {
         library = SDL_LoadObject("libX11.so.6");
         if (!library) return false;
-        if (load(set_error_handler, "XSetErrorHandler") && load(sync, "XSync") &&
+        if (load(set_error_handler, "XSetErrorHandler") &&
+            load(set_io_error_handler, "XSetIOErrorHandler") && load(sync, "XSync") &&
             load(flush, "XFlush") && load(intern_atom, "XInternAtom") &&
             load(get_window_property, "XGetWindowProperty") && load(free, "XFree") &&
             load(move_resize_window, "XMoveResizeWindow"))
@@ -48,7 +54,10 @@ struct Watched {
     Window window = 0;
     bool gone = false;
     ErrorHandler previous = nullptr;
+    IoErrorHandler previous_io = nullptr;
     bool caught = false;  // an error while asking about another program's window
+    int (*exit_status)(void*) = nullptr;
+    void* exit_status_data = nullptr;
 } watched;
 
 bool caused_by_a_gone_window(const XErrorEvent& e) {
@@ -63,6 +72,14 @@ int on_x_error(Display* display, XErrorEvent* e) {
         return 0;
     }
     return watched.previous ? watched.previous(display, e) : 0;
+}
+
+// Xlib ends the process once this returns; it ends here instead, with the
+// program's own status.
+[[noreturn]] int end_with_own_status(Display*) {
+    const int status = watched.exit_status ? watched.exit_status(watched.exit_status_data) : 0;
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 int catch_any(Display*, XErrorEvent*) {
@@ -105,9 +122,13 @@ X11Window::X11Window(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     Xlib x;
     if (!x.open()) return;
-    watched =
-        Watched{x, window, info.info.x11.display, info.info.x11.window, false, nullptr, false};
+    watched = Watched{};
+    watched.x = x;
+    watched.sdl_window = window;
+    watched.display = info.info.x11.display;
+    watched.window = info.info.x11.window;
     watched.previous = x.set_error_handler(on_x_error);
+    watched.previous_io = x.set_io_error_handler(end_with_own_status);
     // The X events themselves, to see the window's DestroyNotify.
     SDL_SetEventFilter(keep_only_window_ends, nullptr);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -121,6 +142,8 @@ X11Window::~X11Window() {
         SDL_SetEventFilter(nullptr, nullptr);
     const ErrorHandler current = watched.x.set_error_handler(watched.previous);
     if (current != on_x_error) watched.x.set_error_handler(current);
+    const IoErrorHandler current_io = watched.x.set_io_error_handler(watched.previous_io);
+    if (current_io != end_with_own_status) watched.x.set_io_error_handler(current_io);
     SDL_UnloadObject(watched.x.library);
     watched = Watched{};
 }
@@ -168,6 +191,11 @@ bool X11Window::window_manager_running() {
     watched.x.sync(watched.display, False);
     watched.x.set_error_handler(ours);
     return !watched.caught && itself == named;
+}
+
+void X11Window::on_lost_connection(int (*exit_status)(void*), void* data) {
+    watched.exit_status = exit_status;
+    watched.exit_status_data = data;
 }
 
 void X11Window::place(const SDL_Rect& bounds) {

@@ -40,6 +40,12 @@ class X11Window {
     bool window_manager_running();
     // Moves and sizes the window to `bounds` (in the display's pixels).
     void place(const SDL_Rect& bounds);
+
+    // When the connection to the X server breaks (the server ends, or
+    // another program cuts the game off), Xlib ends the process from
+    // inside the call that found it. It then ends with `exit_status()`
+    // instead of Xlib's own status 1 and message; without one, with 0.
+    void on_lost_connection(int (*exit_status)(void*), void* data);
 };
 
 }  // namespace tavik
