@@ -20,9 +20,11 @@ int main(int argc, char** argv) {
         return *status;
     SdlPlatform platform{window};
     if (!platform.ok()) {
-        std::cerr << "tavik: cannot open the window: " << platform.error() << '\n';
+        std::cerr << "tavik: cannot open the window: " << platform.error()
+                  << "; tavik-replay plays the game without one\n";
         return 1;
     }
+    if (!platform.notice().empty()) std::cerr << "tavik: " << platform.notice() << '\n';
     ErrorTrap errors;
     Keyboard keyboard;
     Screen screen{errors};

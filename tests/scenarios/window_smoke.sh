@@ -26,14 +26,22 @@ for tool in Xvfb xdotool xkill import convert compare timeout; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
-# No display at all: the game says it cannot open its window and fails,
-# instead of running unseen. (Where a graphics device is present SDL may open a screen
-# on it directly, so this is only tried without one.)
-if [ ! -e /dev/dri ]; then
-    out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" 2>&1 </dev/null) && status=0 || status=$?
-    [ "$status" -eq 1 ] && grep -q '^tavik: cannot open the window' <<<"$out" ||
-        fail "without a display: status $status, output: $out"
-fi
+# No display, or one that cannot be opened: the game says in one line what
+# was missing and that the replay driver plays without a window, and fails,
+# instead of running unseen.
+no_window() {  # WHAT-THE-LINE-SAYS ENV...
+    local says=$1
+    shift
+    out=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" timeout 20 "$game" 2>&1 </dev/null) &&
+        status=0 || status=$?
+    [ "$status" -eq 1 ] && [ "$(wc -l <<<"$out")" -eq 1 ] &&
+        grep -qx "tavik: cannot open the window: $says; tavik-replay plays the game without one" <<<"$out" ||
+        fail "with $*: status $status, output: $out"
+}
+no_window 'no display (neither DISPLAY nor WAYLAND_DISPLAY is set)' DISPLAY=
+no_window 'no display (neither DISPLAY nor WAYLAND_DISPLAY is set)' -u DISPLAY
+unused=65123
+[ -e /tmp/.X11-unix/X$unused ] || no_window "the display :$unused cannot be opened (.*)" DISPLAY=:$unused
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -50,9 +58,9 @@ cd "$work"
 
 # --- A private X server on a free display: Xvfb picks the first free number
 # itself and writes it once it accepts clients.
-start_xvfb() {
+start_xvfb() {  # [SIZE]
     : >display
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>display 2>xvfb.log &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>display 2>xvfb.log &
     xvfb_pid=$!
     for _ in $(seq 100); do
         if [ -s display ]; then
@@ -132,6 +140,15 @@ wait_for_display() {  # NAME
         fi
         check_deadline "the display never showed the $1 screen in fullscreen"
         sleep 0.2
+    done
+}
+
+# Waits until the window's title is TITLE.
+wait_for_title() {  # TITLE
+    while [ "$(xdotool getwindowname "$window" 2>/dev/null)" != "$1" ]; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its title said \"$1\""
+        check_deadline "the title never said \"$1\": $(xdotool getwindowname "$window" 2>&1)"
+        sleep 0.1
     done
 }
 
@@ -350,6 +367,8 @@ wait_for_screen prompt
 press y
 reference final "" x a "<KP6>" B '\' x / "<Esc>" "<Esc>" y
 wait_for_screen final
+# The closing screen waits for a key, and the title says so.
+wait_for_title "tavik — press a key to close"
 cp ref/tavik9.sav replayed.sav
 { printf 'AB'; for _ in $(seq 123); do printf '\377'; done; printf '\r\n 2 \r\n'; } >expected.sav
 cmp one/tavik9.sav expected.sav || fail "save file bytes"
@@ -529,5 +548,57 @@ if command -v python3 >/dev/null && grep -q '^ *RECORD$' <<<"$(xdpyinfo 2>/dev/n
 else
     echo "wake-ups not counted: no python3 or no RECORD extension on the X server"
 fi
+
+# --- 10. The title says what the game says of the board: a saved board
+# that holds every answer is solved as soon as it is continued, and the
+# closing screen's words follow.
+solution=$(sed -n 's/^ *"\([A-Z#]\{13\}\)",.*/\1/p' "$(dirname "$0")/../../src/puzzle/content.cpp" |
+    tr -d '#\n')
+[ "${#solution}" -eq 125 ] || fail "no solution grid in the puzzle's content: $solution"
+printf '%s\r\n 1 \r\n' "$solution" >solved.sav
+mkdir solved
+cp solved.sav solved/tavik9.sav
+start_game solved
+press x
+reference resume solved.sav x "<shot:resume>"
+wait_for_screen resume
+press c
+reference continued solved.sav x c "<shot:continued>"
+wait_for_screen continued
+wait_for_title "tavik — Solved"
+press Escape n
+reference final solved.sav x c "<Esc>" n
+wait_for_screen final
+wait_for_title "tavik — Solved — press a key to close"
+press space
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after the solved board"
+
+# --- 11. The window held to the display: on 1920 x 1080, --scale 3 (1920 x
+# 1440) is lowered to the largest that fits, with one line saying so, and
+# the window lies wholly on the display; --scale 1 stays 640 x 480.
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+start_xvfb 1920x1080 || start_xvfb 1920x1080 || fail "no 1920 x 1080 X server: $(tail -n 1 xvfb.log)"
+on_display() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1920 ] && [ $((Y + HEIGHT)) -le 1080 ] ||
+        fail "window ${WIDTH}x${HEIGHT} at $X,$Y is not wholly on the 1920 x 1080 display"
+}
+start_game lowered --scale 3
+[ "$win_w" -eq 1280 ] && [ "$win_h" -eq 960 ] || fail "--scale 3 on 1920 x 1080 opened ${win_w}x${win_h}"
+on_display
+[ "$(cat lowered/stderr)" = "tavik: --scale 3 does not fit the display (1920 x 1080 usable): the window takes --scale 2" ] ||
+    fail "stderr for a lowered scale: $(cat lowered/stderr)"
+press Escape space
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after a lowered scale"
+start_game fits --scale 1
+[ "$win_w" -eq 640 ] && [ "$win_h" -eq 480 ] || fail "--scale 1 on 1920 x 1080 opened ${win_w}x${win_h}"
+on_display
+[ ! -s fits/stderr ] || fail "stderr for a scale that fits: $(cat fits/stderr)"
+press Escape space
+wait_for_end
 
 echo "window smoke test passed in ${SECONDS}s"

@@ -17,6 +17,7 @@
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_window.h"
 #include "platform/terminal.h"
+#include "platform/window_layout.h"
 #include "screen/cp437.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
@@ -73,6 +74,35 @@ bool needs_repaint(const SDL_WindowEvent& e) {
     }
 }
 
+// Where windows come from X or Wayland, a display must be named for either
+// (SDL's memory-only drivers aside, asked for by name). With only an X
+// display named, only X is tried: the Wayland library would complain on the
+// terminal besides. Says why there is no display, or "".
+std::string choose_display() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool has_x = x && *x, has_wayland = wayland && *wayland;
+    if (!has_x && !has_wayland) return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (!has_wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
+    return "";
+}
+
+// The display named in the environment, for a message; "" if none.
+std::string display_name() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = SDL_getenv(name);
+        if (value && *value) return value;
+    }
+    return "";
+}
+
+std::string the_display() {
+    const std::string name = display_name();
+    return name.empty() ? "the display" : "the display " + name;
+}
+
 }  // namespace
 
 struct SdlPlatform::Impl {
@@ -104,6 +134,13 @@ struct SdlPlatform::Impl {
     // A keypad key was delivered as such; its text input is not a character.
     bool keypad_text_follows = false;
     std::function<int()> lost_display_status;
+    // What the window's title says: the game's status, and whether the
+    // closing screen waits for its key.
+    std::string status;
+    bool closing = false;
+    std::string shown_title = "tavik";
+    // How the window started, for the player: a scale lowered to fit.
+    std::string notice;
 
     Impl(Platform& owner_, const WindowOptions& options)
         : presenter(options.scale_mode), owner(owner_) {
@@ -112,33 +149,44 @@ struct SdlPlatform::Impl {
         // with the X server where it can): no GL context, no texture, and
         // no hidden window made at start to find out whether GL is fast.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!(asked && *asked)) {
+            error = choose_display();
+            if (!error.empty()) return;
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = SDL_GetError();
+            error = the_display() + " cannot be opened (" + SDL_GetError() + ")";
             return;
         }
         // With no display at all SDL falls back to drawing into memory, and
         // the game would run where nobody sees it; that is no window, unless
         // it was asked for by name.
         const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         if (driver &&
             (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
             !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-            error = "no display to show it on";
+            error = display_name().empty() ? "no display to show it on"
+                                           : the_display() + " cannot be opened";
             return;
         }
-        int scale = std::max(options.scale, 1);
+        // The window held to the display's usable area, wholly on it.
+        WindowPlacement place;
+        place.scale = std::max(options.scale, 1);
         SDL_Rect usable;
-        if (options.scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-            // Leave room for the window's title bar.
-            scale = std::max(1, std::min(usable.w / screen_width, (usable.h - 32) / screen_height));
+        const bool placed = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+        if (placed) {
+            const Rect area{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+            place = place_window(options.scale, area);
+            if (place.lowered) notice = lowered_scale_notice(options.scale, place, area);
         }
-        window = SDL_CreateWindow("tavik", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  screen_width * scale, screen_height * scale,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                      (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+        const int width = screen_width * place.scale, height = screen_height * place.scale;
+        window =
+            SDL_CreateWindow("tavik", placed ? place.area.left : int(SDL_WINDOWPOS_CENTERED),
+                             placed ? place.area.top : int(SDL_WINDOWPOS_CENTERED), width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window) {
-            error = SDL_GetError();
+            error = the_display() + " refused it (" + SDL_GetError() + ")";
             return;
         }
         // The game's icon, for the window manager's title bar and task list
@@ -150,13 +198,13 @@ struct SdlPlatform::Impl {
             SDL_FreeSurface(icon);
         }
         x11 = std::make_unique<X11Window>(window);
-        // Leaving a fullscreen start goes back to this size, centred.
-        windowed_w = screen_width * scale;
-        windowed_h = screen_height * scale;
+        // Leaving a fullscreen start goes back to this size and place.
+        windowed_w = width;
+        windowed_h = height;
         SDL_Rect display;
         if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
-            windowed_x = display.x + (display.w - windowed_w) / 2;
-            windowed_y = display.y + (display.h - windowed_h) / 2;
+            windowed_x = placed ? place.area.left : display.x + (display.w - windowed_w) / 2;
+            windowed_y = placed ? place.area.top : display.y + (display.h - windowed_h) / 2;
             // A fullscreen start with no window manager to carry it out.
             if (options.fullscreen && !x11->window_manager_running()) x11->place(display);
         }
@@ -174,6 +222,14 @@ struct SdlPlatform::Impl {
         num_lock = mod & KMOD_NUM;
         caps_lock = mod & KMOD_CAPS;
         ok = true;
+    }
+
+    void retitle() {
+        const std::string title = window_title(status, closing);
+        if (title == shown_title) return;
+        shown_title = title;
+        SDL_SetWindowTitle(window, title.c_str());
+        x11->set_title(title.c_str(), latin1_title(title).c_str());
     }
 
     ~Impl() {
@@ -385,6 +441,14 @@ bool SdlPlatform::ok() const {
 const std::string& SdlPlatform::error() const {
     return impl_->error;
 }
+const std::string& SdlPlatform::notice() const {
+    return impl_->notice;
+}
+void SdlPlatform::set_status(std::string_view status) {
+    if (!impl_->window || status == impl_->status) return;
+    impl_->status = status;
+    impl_->retitle();
+}
 LockState SdlPlatform::initial_locks() const {
     return {impl_->num_lock, impl_->caps_lock};
 }
@@ -448,6 +512,11 @@ void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
 }
 
 void SdlPlatform::finish(const Screen& screen) {
+    // The screen itself says nothing of the key it waits for.
+    if (!close_requested() && !impl_->gone()) {
+        impl_->closing = true;
+        impl_->retitle();
+    }
     impl_->present_if_changed(screen);
     // The last screen stays until a key or a close request; the fullscreen
     // keys and a modifier or lock key alone are no such key.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/window_options.h"
@@ -20,14 +21,20 @@ class SdlPlatform final : public Platform {
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // False when no window could be opened; `error()` says why.
+    // False when no window could be opened; `error()` says why: the display
+    // that was missing or refused it.
     bool ok() const;
     const std::string& error() const;
+    // One line for the player on how the window started (a scale lowered to
+    // fit the display), or "".
+    const std::string& notice() const;
     LockState initial_locks() const override;
     // Should the connection to the display break, nothing more can be
     // shown or read: the program ends on the spot with the status this
     // returns (it may say on the way what the user must know).
     void on_display_lost(std::function<int()> exit_status);
+    // Shown in the window's title.
+    void set_status(std::string_view status) override;
 
     void pump(Keyboard& keyboard, const Screen& screen) override;
     void wait_for_key(Keyboard& keyboard, const Screen& screen) override;

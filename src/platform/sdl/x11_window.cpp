@@ -205,4 +205,23 @@ void X11Window::place(const SDL_Rect& bounds) {
     watched.x.flush(watched.display);
 }
 
+bool X11Window::set_title(const char* utf8, const char* latin1) {
+    if (!watched.display) return false;
+    if (watched.gone) return true;
+    using ChangeProperty =
+        int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+    const auto change =
+        reinterpret_cast<ChangeProperty>(SDL_LoadFunction(watched.x.library, "XChangeProperty"));
+    if (!change) return false;
+    const auto set = [&](const char* property, Atom type, const char* text) {
+        change(watched.display, watched.window,
+               watched.x.intern_atom(watched.display, property, False), type, 8, PropModeReplace,
+               reinterpret_cast<const unsigned char*>(text), int(SDL_strlen(text)));
+    };
+    set("_NET_WM_NAME", watched.x.intern_atom(watched.display, "UTF8_STRING", False), utf8);
+    set("WM_NAME", watched.x.intern_atom(watched.display, "STRING", False), latin1);
+    watched.x.flush(watched.display);
+    return true;
+}
+
 }  // namespace tavik

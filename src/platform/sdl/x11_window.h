@@ -46,6 +46,11 @@ class X11Window {
     // inside the call that found it. It then ends with `exit_status()`
     // instead of Xlib's own status 1 and message; without one, with 0.
     void on_lost_connection(int (*exit_status)(void*), void* data);
+    // Names the window `utf8` in the desktop's name for it, and `latin1` in
+    // the older one that some window managers read instead. SDL converts its
+    // title through the C library's locale, which is "C" in the game, and a
+    // title beyond ASCII reached neither. False where it is no X11 window.
+    bool set_title(const char* utf8, const char* latin1);
 };
 
 }  // namespace tavik
