@@ -77,9 +77,10 @@ TEST(GameOptions, HelpAndVersionPrintAndEndWithoutAWindow) {
          {std::vector<std::string>{"--help"}, {"--scale", "2", "--help", "--bogus"}}) {
         const Read r = read(args);
         EXPECT_EQ(r.status, 0) << joined(args);
-        EXPECT_EQ(r.out.rfind(
-                      "usage: tavik [--fullscreen] [--scale N] [--scale-mode integer|sharp]\n", 0),
-                  0u)
+        EXPECT_EQ(
+            r.out.rfind(
+                "usage: tavik [--fullscreen] [--scale N] [--scale-mode integer|sharp] [FILE]\n", 0),
+            0u)
             << r.out;
         for (const char* mentioned : {"--version", "tavik9.sav", "Esc", "F11"})
             EXPECT_NE(r.out.find(mentioned), std::string::npos) << mentioned;

@@ -1,4 +1,4 @@
-// The game in a window. Its options only choose how the window starts.
+// The game in a window: its own puzzle, or the puzzle file it is given.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,14 +10,28 @@
 #include "platform/file_system.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/sdl/sdl_platform.h"
+#include "puzzle/puzzle.h"
 #include "screen/screen.h"
 
 int main(int argc, char** argv) {
     using namespace tavik;
     WindowOptions window;
+    std::string puzzle_path;
     if (const auto status = options::read(std::vector<std::string>(argv + 1, argv + argc), window,
-                                          std::cout, std::cerr))
+                                          puzzle_path, std::cout, std::cerr))
         return *status;
+    // A puzzle file is read before the window opens: one that cannot be
+    // played is one line and status 2, with nothing shown or written.
+    puzzle::PuzzleFile played;
+    if (!puzzle_path.empty()) {
+        played = puzzle::read_puzzle_file(puzzle_path);
+        if (!played.ok()) {
+            std::cerr << "tavik: " << puzzle_path << ": " << played.error << '\n';
+            return 2;
+        }
+        for (const std::string& notice : played.notices)
+            std::cerr << "tavik: " << puzzle_path << ": " << notice << '\n';
+    }
     SdlPlatform platform{window};
     if (!platform.ok()) {
         std::cerr << "tavik: cannot open the window: " << platform.error()
@@ -28,11 +42,16 @@ int main(int argc, char** argv) {
     ErrorTrap errors;
     Keyboard keyboard;
     Screen screen{errors};
-    Game game{screen, keyboard, errors, platform, posix_file_system()};
+    Game game{screen,
+              keyboard,
+              errors,
+              platform,
+              posix_file_system(),
+              puzzle_path.empty() ? puzzle::builtin_puzzle() : played.puzzle};
     game.notify = [](const std::string& line) { std::cerr << "tavik: " << line << '\n'; };
     const auto report_save = [&game] {
         if (!game.save_failure.empty())
-            std::cerr << "tavik: could not save " << save_file_name << ": " << game.save_failure
+            std::cerr << "tavik: could not save " << game.save_file << ": " << game.save_failure
                       << '\n';
         return game.exit_status();
     };

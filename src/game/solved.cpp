@@ -4,27 +4,9 @@
 #include <string>
 
 #include "game/game.h"
+#include "puzzle/puz.h"
 
 namespace tavik {
-
-namespace {
-
-// The checksum a locked puzzle file keeps of its solution: the letters read
-// down the columns, left to right, black squares left out.
-uint16_t column_checksum(const std::vector<std::string>& letters, const puzzle::CellTable& cells) {
-    uint16_t sum = 0;
-    for (int column = 1; column <= cells.width; ++column) {
-        for (int row = 1; row <= cells.height; ++row) {
-            const int16_t cell = cells.cell_at(row, column);
-            if (cell == 0) continue;
-            sum = uint16_t((sum & 1) ? (sum >> 1) | 0x8000 : sum >> 1);
-            sum = uint16_t(sum + uint8_t(letters[size_t(cell)][0]));
-        }
-    }
-    return sum;
-}
-
-}  // namespace
 
 bool Game::board_solved() const {
     for (int cell = 1; cell <= cells.count; ++cell) {
@@ -36,7 +18,10 @@ bool Game::board_solved() const {
         // A rebus square takes its answer's first letter.
         if (answer.empty() || letter[0] != answer[0]) return false;
     }
-    return !puzzle.scrambled || column_checksum(letters, cells) == puzzle.solution_checksum;
+    if (!puzzle.scrambled) return true;
+    std::string typed;
+    for (int cell = 1; cell <= cells.count; ++cell) typed += letters[size_t(cell)][0];
+    return puzzle::unlocked_checksum(puzzle, typed) == puzzle.solution_checksum;
 }
 
 void Game::note_progress() {

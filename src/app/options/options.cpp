@@ -11,13 +11,14 @@ constexpr int usage_status = 2;
 constexpr int largest_scale = 16;
 
 constexpr std::string_view usage =
-    "usage: tavik [--fullscreen] [--scale N] [--scale-mode integer|sharp]\n"
+    "usage: tavik [--fullscreen] [--scale N] [--scale-mode integer|sharp] [FILE]\n"
     "       tavik --help | --version\n";
 
 constexpr std::string_view help_text =
-    "An interactive crossword, played at the keyboard in a window. The board is\n"
-    "saved to tavik9.sav in the current directory and taken up again at the next\n"
-    "start.\n"
+    "An interactive crossword, played at the keyboard in a window: its own puzzle,\n"
+    "or the puzzle FILE (.puz or .ipuz). The board is saved in the current\n"
+    "directory (tavik9.sav for its own puzzle, tavik-XXXXXXXX.sav for a file's)\n"
+    "and taken up again at the next start.\n"
     "\n"
     "  --fullscreen       start in fullscreen\n"
     "  --scale N          start with a window N times the screen's size, 1 to 16\n"
@@ -55,7 +56,8 @@ std::optional<int> scale_of(std::string_view value) {
 // What the arguments ask for; `error` is set when they are refused.
 enum class Action { play, help, version };
 
-Action parse(const std::vector<std::string>& args, WindowOptions& window, std::string& error) {
+Action parse(const std::vector<std::string>& args, WindowOptions& window, std::string* puzzle_file,
+             std::string& error) {
     bool options_done = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -64,6 +66,10 @@ Action parse(const std::vector<std::string>& args, WindowOptions& window, std::s
             continue;
         }
         if (options_done || arg.empty() || arg[0] != '-') {
+            if (puzzle_file != nullptr && puzzle_file->empty() && !arg.empty()) {
+                *puzzle_file = arg;
+                continue;
+            }
             error = "unexpected argument " + printable(arg);
             return Action::play;
         }
@@ -116,12 +122,15 @@ Action parse(const std::vector<std::string>& args, WindowOptions& window, std::s
 
 }  // namespace
 
-std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
-                        std::ostream& out, std::ostream& err) {
+namespace {
+
+std::optional<int> read_options(const std::vector<std::string>& args, WindowOptions& window,
+                                std::string* puzzle_file, std::ostream& out, std::ostream& err) {
     // Nothing reaches the window until every argument has been accepted.
     WindowOptions asked = window;
+    std::string file;
     std::string error;
-    switch (parse(args, asked, error)) {
+    switch (parse(args, asked, puzzle_file != nullptr ? &file : nullptr, error)) {
         case Action::help:
             out << usage << '\n' << help_text << std::flush;
             return 0;
@@ -136,7 +145,20 @@ std::optional<int> read(const std::vector<std::string>& args, WindowOptions& win
         return usage_status;
     }
     window = asked;
+    if (puzzle_file != nullptr) *puzzle_file = file;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
+                        std::ostream& out, std::ostream& err) {
+    return read_options(args, window, nullptr, out, err);
+}
+
+std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
+                        std::string& puzzle_file, std::ostream& out, std::ostream& err) {
+    return read_options(args, window, &puzzle_file, out, err);
 }
 
 }  // namespace tavik::options

@@ -18,4 +18,9 @@ namespace tavik::options {
 std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
                         std::ostream& out, std::ostream& err);
 
+// The same, also taking one argument that is no option as the puzzle file
+// to play ("" when there is none, for the built-in puzzle).
+std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
+                        std::string& puzzle_file, std::ostream& out, std::ostream& err);
+
 }  // namespace tavik::options

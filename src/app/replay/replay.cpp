@@ -25,7 +25,7 @@ constexpr int usage_status = 2;
 
 constexpr std::string_view usage =
     "usage: tavik-replay [--num-lock on|off] [--caps-lock on|off] [--out DIR] [--save-dir DIR]\n"
-    "                    [--help] [--] SCRIPT...\n"
+    "                    [--puzzle FILE] [--help] [--] SCRIPT...\n"
     "       tavik-replay --describe FILE\n";
 
 constexpr std::string_view help_text =
@@ -36,8 +36,9 @@ constexpr std::string_view help_text =
     "  --caps-lock on|off  Caps Lock when the game starts (default off)\n"
     "  --out DIR           where the shots are written (default: the current directory;\n"
     "                      created if missing)\n"
-    "  --save-dir DIR      where tavik9.sav is read and written (default: the current\n"
+    "  --save-dir DIR      where the save file is read and written (default: the current\n"
     "                      directory; created if missing)\n"
+    "  --puzzle FILE       play the puzzle FILE (.puz or .ipuz) instead of the built-in one\n"
     "  --describe FILE     read the puzzle FILE (.puz or .ipuz), print it as one JSON\n"
     "                      object and run nothing\n"
     "  --help              show this text and run nothing\n"
@@ -59,6 +60,7 @@ struct Options {
     std::string out_dir = ".";
     std::string save_dir = ".";
     std::string describe;  // the puzzle file to describe, "" for none
+    std::string puzzle;    // the puzzle file to play, "" for the built-in one
     std::string script;
 };
 
@@ -97,7 +99,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                 return true;
             }
             if (name != "--num-lock" && name != "--caps-lock" && name != "--out" &&
-                name != "--save-dir" && name != "--describe") {
+                name != "--save-dir" && name != "--describe" && name != "--puzzle") {
                 error =
                     "unknown option " + name + " (script words that start with '-' go after --)";
                 return false;
@@ -109,12 +111,12 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                 }
                 value = args[++i];
             }
-            if (name == "--describe") {
+            if (name == "--describe" || name == "--puzzle") {
                 if (value.empty()) {
-                    error = "--describe needs a puzzle file";
+                    error = name + " needs a puzzle file";
                     return false;
                 }
-                options.describe = value;
+                (name == "--describe" ? options.describe : options.puzzle) = value;
                 continue;
             }
             if (name == "--out" || name == "--save-dir") {
@@ -225,6 +227,18 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         out.flush();
         return 0;
     }
+    // A puzzle file is read before anything is written: one that cannot be
+    // played ends the run with its one line.
+    puzzle::PuzzleFile played;
+    if (!options.puzzle.empty()) {
+        played = puzzle::read_puzzle_file(options.puzzle);
+        if (!played.ok()) {
+            report(err, options.puzzle + ": " + played.error);
+            return usage_status;
+        }
+        for (const std::string& notice : played.notices)
+            report(err, options.puzzle + ": " + notice);
+    }
     if (!parse_script(options.script, steps, error) ||
         !make_directory(options.out_dir, "output directory", error) ||
         !make_directory(options.save_dir, "save directory", error)) {
@@ -239,8 +253,12 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     Screen screen{errors};
     const bool here = options.save_dir == ".";
     FilesIn files_elsewhere{posix_file_system(), options.save_dir};
-    Game game{screen, keyboard, errors, platform,
-              here ? posix_file_system() : static_cast<FileSystem&>(files_elsewhere)};
+    Game game{screen,
+              keyboard,
+              errors,
+              platform,
+              here ? posix_file_system() : static_cast<FileSystem&>(files_elsewhere),
+              options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle};
     game.notify = [&](const std::string& line) { report(err, line); };
 
     bool shots_failed = false;
@@ -267,8 +285,8 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (!game.save_failure.empty()) {
         const std::string saved =
-            here ? save_file_name
-                 : (std::filesystem::path(options.save_dir) / save_file_name).string();
+            here ? game.save_file
+                 : (std::filesystem::path(options.save_dir) / game.save_file).string();
         report(err, "could not save " + saved + ": " + game.save_failure);
     }
     if (status == 0) status = game.exit_status();

@@ -1,0 +1,106 @@
+// Where a puzzle file starts: tavik-replay --puzzle FILE plays it, and a
+// file that cannot be played is one line and status 2 with nothing written;
+// the window game's command line takes one FILE.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options/options.h"
+#include "app/replay/replay.h"
+#include "harness.h"
+#include "puzzle/puzzle.h"
+
+namespace tavik {
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(TAVIK_SOURCE_DIR) + "/tests/data/puzzles/" + name;
+}
+
+struct Replay {
+    int status = 0;
+    std::string out, err;
+};
+
+Replay replay_with(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Replay r;
+    r.status = replay::main(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+TEST(PuzzleStart, TheReplayPlaysAPuzzleFileAndSavesItUnderItsOwnName) {
+    testing::ScopedTempDir dir;
+    const std::string file = fixture("grid-15x15.ipuz");
+    const puzzle::PuzzleFile read = puzzle::read_puzzle_file(file);
+    ASSERT_TRUE(read.ok()) << read.error;
+    const Replay r =
+        replay_with({"--puzzle", file, "--out", "shots", "x", "<Right>", "Q", "<Esc>", "y"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists("shots/final.png"));
+    EXPECT_FALSE(std::filesystem::exists("tavik9.sav"));
+    std::ifstream save(puzzle::save_name(read.puzzle), std::ios::binary);
+    std::string line;
+    ASSERT_TRUE(std::getline(save, line));
+    // One byte per white square; Q in the second one.
+    size_t squares = 0;
+    for (const puzzle::GridSquare& square : read.puzzle.squares) squares += square.block ? 0 : 1;
+    EXPECT_EQ(line.size(), squares + 1);  // and the CR
+    EXPECT_EQ(line[1], 'Q');
+}
+
+TEST(PuzzleStart, AFileThatCannotBePlayedIsOneLineAndNothingWritten) {
+    testing::ScopedTempDir dir;
+    std::ofstream("not-a-puzzle.puz") << "just some text\n";
+    const struct {
+        std::string file;
+        std::string says;
+    } cases[] = {
+        {"not-a-puzzle.puz", "not-a-puzzle.puz: "},
+        {"missing.ipuz", "missing.ipuz: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Replay r = replay_with(
+            {"--puzzle", c.file, "--out", "shots", "--save-dir", "saves", "x", "<Esc>", "y"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("tavik-replay: " + c.says, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists("shots"));
+        EXPECT_FALSE(std::filesystem::exists("saves"));
+    }
+}
+
+TEST(PuzzleStart, TheWindowGameTakesOnePuzzleFile) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> status;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, ""},
+        {{"daily.puz"}, std::nullopt, "daily.puz"},
+        {{"--scale", "2", "sunday.ipuz"}, std::nullopt, "sunday.ipuz"},
+        {{"--", "-odd-name.puz"}, std::nullopt, "-odd-name.puz"},
+        {{"one.puz", "two.puz"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        WindowOptions window;
+        std::string file;
+        std::ostringstream out, err;
+        EXPECT_EQ(options::read(c.args, window, file, out, err), c.status) << err.str();
+        EXPECT_EQ(file, c.file);
+    }
+}
+
+}  // namespace
+}  // namespace tavik
