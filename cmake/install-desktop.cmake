@@ -4,7 +4,7 @@
 # may install elsewhere than the build was configured for.
 #
 # Set before it runs: TAVIK_SOURCE_DIR, TAVIK_BINARY_DIR, TAVIK_APP_ID,
-# TAVIK_PROGRAM_DIR (where install-layout.cmake put the programs),
+# TAVIK_PROGRAM_PATH (where install-layout.cmake put the programs),
 # TAVIK_LIBEXECDIR and TAVIK_DATADIR (the install directories, relative to
 # the prefix or absolute).
 
@@ -16,7 +16,7 @@ function(tavik_installed_path out dir name)
     endif()
 endfunction()
 
-tavik_installed_path(game "${TAVIK_PROGRAM_DIR}" tavik)
+set(game "${TAVIK_PROGRAM_PATH}/tavik")
 tavik_installed_path(launcher_dir "${TAVIK_LIBEXECDIR}" tavik)
 tavik_installed_path(applications_dir "${TAVIK_DATADIR}" applications)
 set(launcher "${launcher_dir}/tavik-launch")

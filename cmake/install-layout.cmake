@@ -9,8 +9,9 @@
 #   Otherwise: an install into a prefix, the programs in the bin directory.
 #
 # Set before it runs: TAVIK_BINDIR, TAVIK_STRIP. Sets TAVIK_PROGRAM_DIR (the
-# programs' directory, relative to the prefix), TAVIK_DEBIAN_LAYOUT, and
-# defines tavik_install_document() and tavik_finish_programs().
+# programs' directory, relative to the prefix) and TAVIK_PROGRAM_PATH (the
+# same, absolute), TAVIK_DEBIAN_LAYOUT, and defines tavik_install_document()
+# and tavik_finish_programs().
 
 if("$ENV{TAVIK_INSTALL_LAYOUT}" STREQUAL "debian")
     set(TAVIK_DEBIAN_LAYOUT ON)
@@ -25,7 +26,10 @@ endif()
 # The install rules place the programs relative to the prefix; an absolute
 # directory is reached from it.
 if(IS_ABSOLUTE "${TAVIK_PROGRAM_DIR}")
+    set(TAVIK_PROGRAM_PATH "${TAVIK_PROGRAM_DIR}")
     file(RELATIVE_PATH TAVIK_PROGRAM_DIR "${CMAKE_INSTALL_PREFIX}" "${TAVIK_PROGRAM_DIR}")
+else()
+    set(TAVIK_PROGRAM_PATH "${CMAKE_INSTALL_PREFIX}/${TAVIK_PROGRAM_DIR}")
 endif()
 
 # Installs FILE into DIR (relative to the prefix, or absolute), as NAME if
