@@ -3,8 +3,10 @@
 #include <emscripten/emscripten.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/errors.h"
 #include "game/game.h"
@@ -13,7 +15,10 @@
 #include "platform/web/browser.h"
 #include "platform/web/local_storage.h"
 #include "platform/web/web_platform.h"
+#include "puzzle/builtin.h"
+#include "puzzle/cells.h"
 #include "puzzle/grid.h"
+#include "puzzle/puzzle.h"
 #include "screen/screen.h"
 
 namespace {
@@ -53,27 +58,35 @@ bool is_cell_byte(char c) {
     return (c >= 'A' && c <= 'Z') || c == save_codec::empty_cell;
 }
 
+// The puzzle the program plays: the page's file when it hands one over and
+// it reads, else the built-in one. It outlives the game, and its white
+// squares (one character of a save each) are counted once.
+puzzle::PuzzleFile opened;
+const puzzle::Puzzle* playing = &puzzle::builtin_puzzle();
+int playing_cells = puzzle::cell_count;
+
 }  // namespace
 
-// The most bytes a save file takes: the page refuses a larger file from its
-// size alone, before reading any of it.
+// The most bytes a save file of the puzzle played takes: the page refuses a
+// larger file from its size alone, before reading any of it.
 extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_save_limit() {
-    const save_codec::Letters empty{};
-    return int(save_codec::encode(empty, int16_t(puzzle::cell_count)).size());
+    const std::vector<std::string> empty(size_t(playing_cells) + 1);
+    return int(save_codec::encode(empty, int16_t(playing_cells)).size());
 }
 
-// 1 when the bytes are a save file as this game writes it: the codec reads a
-// full first line of letters and empty cells and a cursor on a cell, and
-// writes the same bytes back. The page checks a file loaded from disk so,
-// before it takes the place of the stored save.
+// 1 when the bytes are a save file of the puzzle played as this game writes
+// it: the codec reads a full first line of letters and empty cells and a
+// cursor on a cell, and writes the same bytes back. The page checks a file
+// loaded from disk so, before it takes the place of the stored save.
 extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_check_save(const char* bytes, int size) {
     if (size <= 0 || size > tavik_web_save_limit()) return 0;
+    const int cells = playing_cells;
     const std::string_view file(bytes, size_t(size));
-    const save_codec::Contents contents = save_codec::decode(file, true);
-    if (!contents.has_number || !puzzle::is_cell(contents.number) ||
-        contents.line.size() != size_t(puzzle::cell_count))
+    const save_codec::Contents contents = save_codec::decode(file, true, size_t(cells));
+    if (!contents.has_number || contents.number < 1 || contents.number > cells ||
+        contents.line.size() != size_t(cells))
         return 0;
-    save_codec::Letters letters;
+    std::vector<std::string> letters(size_t(cells) + 1);
     for (size_t i = 0; i < contents.line.size(); ++i) {
         const char c = contents.line[i];
         if (!is_cell_byte(c)) return 0;
@@ -82,18 +95,52 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_check_save(const char* bytes, int 
     return save_codec::encode(letters, contents.number) == file ? 1 : 0;
 }
 
+// The largest puzzle file the page hands over: a larger one is refused from
+// its size alone.
+extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_puzzle_limit() {
+    return int(puzzle::max_file_size);
+}
+
+// What is wrong with a puzzle file, in the reader's words; "" when it reads.
+// The page asks before it stops the game in progress for it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavik_web_check_puzzle(const char* bytes, int size) {
+    static std::string error;
+    error = size < 0 ? "the file cannot be read"
+                     : puzzle::read_puzzle(std::string_view(bytes, size_t(size))).error;
+    return error.c_str();
+}
+
 int main() {
+    // The puzzle the page opens, if any: one that does not read is said,
+    // and the built-in one is played instead.
+    char* file = nullptr;
+    const int size = tavik_web_puzzle_file(&file);
+    std::string error;
+    if (size >= 0) {
+        opened = puzzle::read_puzzle(std::string_view(file ? file : "", size_t(size)));
+        if (opened.ok())
+            playing = &opened.puzzle;
+        else
+            error = opened.error;
+    }
+    std::free(file);
+    playing_cells = puzzle::make_cell_table(*playing).count;
+    const std::string save_name = puzzle::save_name(*playing);
+    tavik_web_puzzle_opened(save_name.c_str(), error.c_str());
+    if (playing != &puzzle::builtin_puzzle())
+        for (const std::string& notice : opened.notices) say(notice);
+
     WebPlatform platform;
     ErrorTrap errors;
     Keyboard keyboard;
     Screen screen{errors};
     SaidStorage files{local_storage_file_system()};
-    Game game{screen, keyboard, errors, platform, files};
+    Game game{screen, keyboard, errors, platform, files, *playing};
     // The page has no standard error anyone reads: the game's notices (a save
     // that cannot be read) and a failed save are said beside the canvas.
     game.notify = say;
-    // A game left in progress by a reload or a closed tab goes on.
-    platform.resume(save_file_name);
+    // A game of this puzzle left in progress by a reload or a closed tab goes on.
+    platform.resume(save_name);
 
     int status = 0;
     try {
@@ -102,7 +149,6 @@ int main() {
         status = end.exit_status;
     }
     if (!game.save_failure.empty())
-        say(std::string("could not save ") + save_file_name + ": " +
-            files.describe(game.save_error));
+        say("could not save " + save_name + ": " + files.describe(game.save_error));
     return status != 0 ? status : game.exit_status();
 }

@@ -122,8 +122,10 @@ void Game::key_loop() {
         key = text::upper(input.key);
         dispatch(key);
         // The first key of play turns a file's side panel from what the
-        // puzzle says about itself to the current clues.
-        if (!puzzle.builtin && !panel_shows_clues && quit_requested == 0) {
+        // puzzle says about itself to the current clues; a poll that found
+        // no key (the window and the page poll while the player thinks) is
+        // none.
+        if (!key.empty() && !puzzle.builtin && !panel_shows_clues && quit_requested == 0) {
             panel_shows_clues = true;
             show_panel_text();
         }

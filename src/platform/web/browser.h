@@ -46,6 +46,16 @@ void tavik_web_journal_add(const char* token);
 // The game has ended: no journal is kept.
 void tavik_web_journal_end();
 
+// The puzzle file the page opens, allocated with malloc, and its size; -1
+// for none (the built-in puzzle).
+int tavik_web_puzzle_file(char** bytes);
+// The puzzle played: its save's name, and why the page's file, when it
+// handed one over, was not read ("" when it was).
+void tavik_web_puzzle_opened(const char* save_name, const char* error);
+// What the game says about the board ("Solved", or "" for nothing), for the
+// page's status line.
+void tavik_web_status(const char* status);
+
 // One line in the page's message line.
 void tavik_web_report(const char* line);
 }

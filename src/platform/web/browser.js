@@ -3,7 +3,10 @@
 // 1:1 (`canvas`), the canvas the player sees (`view`) and the size of its
 // frame in device pixels so far (`viewSize()`: [width, height]), the test
 // seam object (`tavik`: waiting, ended, mode, keys) and its own hooks
-// (`page`: ended(), report(line)).
+// (`page`: ended(), report(line), opened(saveName, error), status(text)),
+// and the puzzle file to open (`puzzle`: {name, bytes}, or none for the
+// built-in one). Module.stop() ends a program that has not ended, for
+// another to take the page.
 
 mergeInto(LibraryManager.library, {
   $TavikPage: {
@@ -14,8 +17,26 @@ mergeInto(LibraryManager.library, {
     untilInput: false,
     // Stops taking the canvas's events.
     detach: null,
+    // The pause's timer, while one runs.
+    timer: null,
+    stopped: false,
     context: null,
     viewContext: null,
+  },
+
+  // The page stops the program (to open another puzzle): it takes no more
+  // events, its pause's timer is cleared, and it is never woken again, so
+  // that nothing of it runs; its journal is dropped.
+  $TavikStop__deps: ['$TavikPage', '$TavikJournal'],
+  $TavikStop__postset: "Module['stop'] = TavikStop;",
+  $TavikStop: function() {
+    TavikPage.stopped = true;
+    if (TavikPage.detach) TavikPage.detach();
+    TavikPage.detach = null;
+    if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
+    TavikPage.timer = null;
+    TavikPage.wake = null;
+    TavikJournal.drop();
   },
 
   // The save file's bytes in localStorage, as base64. Status codes: 0 done,
@@ -189,7 +210,26 @@ mergeInto(LibraryManager.library, {
     TavikJournal.end();
   },
 
-  tavik_web_start__deps: ['$TavikPage', '$TavikSaveCheck'],
+  // The readers' check of a puzzle file, for the page: Module.puzzleLimit()
+  // is the most bytes a puzzle file may take, Module.checkPuzzle(bytes) what
+  // is wrong with the file in the reader's words ("" when it reads).
+  $TavikPuzzleCheck__deps: ['malloc', 'free'],
+  $TavikPuzzleCheck__postset:
+      "Module['puzzleLimit'] = TavikPuzzleCheck.limit; Module['checkPuzzle'] = TavikPuzzleCheck.check;",
+  $TavikPuzzleCheck: {
+    limit: function() {
+      return _tavik_web_puzzle_limit();
+    },
+    check: function(bytes) {
+      var data = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, data);
+      var error = UTF8ToString(_tavik_web_check_puzzle(data, bytes.length));
+      _free(data);
+      return error;
+    },
+  },
+
+  tavik_web_start__deps: ['$TavikPage', '$TavikSaveCheck', '$TavikPuzzleCheck', '$TavikStop'],
   tavik_web_start: function() {
     var canvas = Module['canvas'];
     var seam = Module['tavik'];
@@ -312,15 +352,16 @@ mergeInto(LibraryManager.library, {
   tavik_web_sleep: function(milliseconds) {
     return Asyncify.handleSleep(function(wakeUp) {
       var seam = Module['tavik'];
-      var timer = null;
       var done = function() {
         if (TavikPage.wake !== done) return;
         TavikPage.wake = null;
-        if (timer !== null) clearTimeout(timer);
+        if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
+        TavikPage.timer = null;
         seam.waiting = false;
         wakeUp();
       };
-      if (milliseconds >= 0) timer = setTimeout(done, milliseconds);
+      if (TavikPage.stopped) return;
+      if (milliseconds >= 0) TavikPage.timer = setTimeout(done, milliseconds);
       TavikPage.wake = done;
       TavikPage.untilInput = milliseconds < 0;
       seam.waiting = true;
@@ -351,6 +392,31 @@ mergeInto(LibraryManager.library, {
   tavik_web_storage_replace__deps: ['$TavikStorage'],
   tavik_web_storage_replace: function(name, bytes, size) {
     return TavikStorage.write(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+  },
+
+  tavik_web_puzzle_file__deps: ['malloc'],
+  tavik_web_puzzle_file: function(bytesOut) {
+    var puzzle = Module['puzzle'];
+    HEAP32[bytesOut >> 2] = 0;
+    if (!puzzle) return -1;
+    var data = _malloc(Math.max(1, puzzle.bytes.length));
+    HEAPU8.set(puzzle.bytes, data);
+    HEAP32[bytesOut >> 2] = data;
+    return puzzle.bytes.length;
+  },
+
+  tavik_web_puzzle_opened: function(saveName, error) {
+    Module['page'].opened(UTF8ToString(saveName), UTF8ToString(error));
+  },
+
+  // The game says so after every key: the line is touched only when it changes.
+  $TavikStatus: {shown: ''},
+  tavik_web_status__deps: ['$TavikStatus'],
+  tavik_web_status: function(status) {
+    var text = UTF8ToString(status);
+    if (text === TavikStatus.shown) return;
+    TavikStatus.shown = text;
+    Module['page'].status(text);
   },
 
   tavik_web_report: function(line) {

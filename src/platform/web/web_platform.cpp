@@ -259,6 +259,10 @@ void WebPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
     deliver(keyboard);
 }
 
+void WebPlatform::set_status(std::string_view status) {
+    tavik_web_status(std::string(status).c_str());
+}
+
 void WebPlatform::finish(const Screen& screen) {
     // A game that has ended leaves no journal, and its last screen is shown
     // even if the journal went on past it.

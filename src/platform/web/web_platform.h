@@ -43,6 +43,8 @@ class WebPlatform final : public Platform {
     // Leaves the last screen on the canvas and tells the page the program
     // has ended; the page offers a new start.
     void finish(const Screen& screen) override;
+    // On the page's status line.
+    void set_status(std::string_view status) override;
 
     // A keydown from the page. True when it is a key for the game, which the
     // page then keeps from the browser (no scrolling, no shortcut).

@@ -16,9 +16,12 @@ export class Replay {
 
   // Runs the driver on `tokens` (replay script tokens) in the working
   // directory; returns the shots by name: { width, height, indices }.
-  run(tokens) {
+  // With `puzzle`, the driver plays that puzzle file instead of the
+  // built-in one.
+  run(tokens, { puzzle } = {}) {
     const out = mkdtempSync(join(this.directory, "shots-"));
-    const result = spawnSync(this.driver, ["--out", out, "--", ...tokens], {
+    const puzzleArgs = puzzle ? ["--puzzle", puzzle] : [];
+    const result = spawnSync(this.driver, [...puzzleArgs, "--out", out, "--", ...tokens], {
       cwd: this.directory,
       encoding: "utf8",
     });
@@ -32,9 +35,10 @@ export class Replay {
     return shots;
   }
 
-  // The save file's bytes, or null when there is none.
-  saveFile() {
-    const file = join(this.directory, "tavik9.sav");
+  // The save file's bytes (the built-in puzzle's, or the one named), or
+  // null when there is none.
+  saveFile(name = "tavik9.sav") {
+    const file = join(this.directory, name);
     return existsSync(file) ? readFileSync(file) : null;
   }
 
