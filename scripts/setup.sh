@@ -4,6 +4,7 @@
 #
 #     scripts/setup.sh game   building and running the game (scripts/run-game)
 #     scripts/setup.sh web    building the web page (scripts/run-web)
+#     scripts/setup.sh windows  cross-compiling for Windows (scripts/build-windows)
 #     scripts/setup.sh        everything: the game, the tests and benchmarks,
 #                             the page and its browser (scripts/run-tests);
 #                             also `scripts/setup.sh tests`
@@ -13,6 +14,9 @@ set -euo pipefail
 # .ipuz puzzles with the JSON library.
 font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-dev)
 game=("${font[@]}" libsdl2-dev libpng-dev)
+# The Windows build's tool chain; its libraries come as Debian source packages.
+windows=("${game[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+         binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev icoutils zip)
 tests=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
@@ -20,13 +24,15 @@ tests=(
     python3 libx11-dev libxext-dev libxfixes-dev libxdamage-dev libxtst-dev
     desktop-file-utils appstream groff-base dpkg-dev lintian
     emscripten chromium
+    "${windows[@]}" wine64
 )
 case "${1:-all}" in
     all | tests) packages=("${game[@]}" "${tests[@]}") ;;
     game) packages=("${game[@]}") ;;
     web) packages=("${font[@]}" libpng-dev emscripten) ;;
+    windows) packages=("${windows[@]}") ;;
     *)
-        echo "usage: scripts/setup.sh [game|web|tests]" >&2
+        echo "usage: scripts/setup.sh [game|web|windows|tests]" >&2
         exit 2
         ;;
 esac

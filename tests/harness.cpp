@@ -1,10 +1,10 @@
 #include "harness.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <string>
 #include <system_error>
 
 namespace tavik::testing {
@@ -55,11 +55,15 @@ GameHarness::Ended GameHarness::run() {
 ScopedTempDir::ScopedTempDir() {
     std::error_code ec;
     previous_ = std::filesystem::current_path(ec).string();
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "tavik-test-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) {
-        path = made;
-        std::filesystem::current_path(path, ec);
+    // A name nobody has: the directory is made only where none was.
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100 && path.empty() && !ec; ++attempt) {
+        const auto candidate = temporary / ("tavik-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate, ec)) path = candidate.string();
     }
+    if (!path.empty()) std::filesystem::current_path(path, ec);
     if (path.empty() || ec) ADD_FAILURE() << "could not make a temporary directory";
 }
 

@@ -20,14 +20,14 @@
 #include "game/game.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
-#include "platform/posix/posix_file_system.h"
+#include "system_files.h"
 
 namespace tavik::testing {
 
 struct GameHarness {
-    explicit GameHarness(FileSystem& files = posix_file_system(),
+    explicit GameHarness(FileSystem& files = system_files(),
                          const puzzle::Puzzle& puzzle = puzzle::builtin_puzzle());
-    explicit GameHarness(const puzzle::Puzzle& puzzle) : GameHarness(posix_file_system(), puzzle) {}
+    explicit GameHarness(const puzzle::Puzzle& puzzle) : GameHarness(system_files(), puzzle) {}
 
     ErrorTrap errors;
     HeadlessPlatform platform;

@@ -53,7 +53,7 @@ struct Title {
     BlinkPlatform platform;
     Keyboard keyboard;
     Screen screen{errors};
-    Game game{screen, keyboard, errors, platform, posix_file_system()};
+    Game game{screen, keyboard, errors, platform, system_files()};
     std::string show() {
         screen.set_mode(Mode::graphics);
         return game.show_title_screen();

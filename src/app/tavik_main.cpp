@@ -1,4 +1,9 @@
 // The game in a window: its own puzzle, or the puzzle file it is given.
+//
+// SDL's own header declares main: on Windows SDL starts the program itself
+// and calls this main with the command line in UTF-8.
+#include <SDL.h>
+
 #include <iostream>
 #include <string>
 #include <vector>

@@ -19,7 +19,9 @@ int error_code_for(int error) {
         case ELOOP:
             return error_code::path_not_found;
         case ENOSPC:
+#ifdef EDQUOT  // not on Windows
         case EDQUOT:
+#endif
             return error_code::disk_full;
         case EMFILE:
         case ENFILE:

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+
 namespace tavik {
 
 namespace {
@@ -225,3 +227,30 @@ bool X11Window::set_title(const char* utf8, const char* latin1) {
 }
 
 }  // namespace tavik
+
+#else
+
+// An SDL without X11 (on Windows): the window system does all of this itself.
+namespace tavik {
+
+X11Window::X11Window(SDL_Window*) {}
+X11Window::~X11Window() = default;
+bool X11Window::notice(const SDL_Event&) {
+    return false;
+}
+bool X11Window::gone() const {
+    return false;
+}
+void X11Window::settle() {}
+bool X11Window::window_manager_running() {
+    return true;
+}
+void X11Window::place(const SDL_Rect&) {}
+void X11Window::on_lost_connection(int (*)(void*), void*) {}
+bool X11Window::set_title(const char*, const char*) {
+    return false;
+}
+
+}  // namespace tavik
+
+#endif
