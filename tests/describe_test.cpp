@@ -71,7 +71,9 @@ TEST_F(Describe, AFileThatIsNoPlayablePuzzleGivesOneLineAndExitTwo) {
     std::ofstream("cut.puz", std::ios::binary) << truncated.substr(0, truncated.size() / 2);
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"text.puz", "not a crossword"},
+#ifndef _WIN32  // where a file's name can hold a line end
         {"odd\nname.ipuz", "of another kind"},
+#endif
         {"cut.puz", "truncated"},
         {"missing.ipuz", "cannot open it"},
     };

@@ -483,7 +483,12 @@ TEST(HostileFiles, FilesTooLargeUnreadableOrOfNoFormat) {
     std::filesystem::create_directory("folder.puz");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"missing.puz", "cannot open it: No such file or directory"},
+#ifdef _WIN32
+        // Windows opens no directory as a file at all.
+        {"folder.puz", "cannot open it: Permission denied"},
+#else
         {"folder.puz", "cannot read it: Is a directory"},
+#endif
     };
     for (const auto& [path, error] : cases) {
         const PuzzleFile file = read_puzzle_file(path);

@@ -10,7 +10,6 @@
 
 #include "game/art.h"
 #include "harness.h"
-#include "platform/posix/posix_file_system.h"
 #include "screen/text.h"
 #include "screen_reading.h"
 

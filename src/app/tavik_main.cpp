@@ -13,10 +13,27 @@
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
+#ifdef _WIN32
+#include "platform/windows/windows_file_system.h"
+#else
 #include "platform/posix/posix_file_system.h"
+#endif
 #include "platform/sdl/sdl_platform.h"
 #include "puzzle/puzzle.h"
 #include "screen/screen.h"
+
+namespace {
+
+// The files of the system the game runs on.
+tavik::FileSystem& system_files() {
+#ifdef _WIN32
+    return tavik::windows_file_system();
+#else
+    return tavik::posix_file_system();
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tavik;
@@ -47,12 +64,9 @@ int main(int argc, char** argv) {
     ErrorTrap errors;
     Keyboard keyboard;
     Screen screen{errors};
-    Game game{screen,
-              keyboard,
-              errors,
-              platform,
-              posix_file_system(),
-              puzzle_path.empty() ? puzzle::builtin_puzzle() : played.puzzle};
+    Game game{screen,         keyboard,
+              errors,         platform,
+              system_files(), puzzle_path.empty() ? puzzle::builtin_puzzle() : played.puzzle};
     game.notify = [](const std::string& line) { std::cerr << "tavik: " << line << '\n'; };
     const auto report_save = [&game] {
         if (!game.save_failure.empty())

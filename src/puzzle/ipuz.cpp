@@ -29,6 +29,7 @@
 // own numbers are the labels of the squares that begin words.
 #include "puzzle/ipuz.h"
 
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -100,17 +101,17 @@ struct SyntaxError {
 };
 
 // A whole number held as a JSON number or a string of digits.
-std::optional<long> whole_number(const json& value) {
-    if (value.is_number_integer()) return value.get<long>();
+std::optional<std::int64_t> whole_number(const json& value) {
+    if (value.is_number_integer()) return value.get<std::int64_t>();
     if (value.is_number_float()) {
         const double d = value.get<double>();
-        if (d > -1e15 && d < 1e15 && d == double(long(d))) return long(d);
+        if (d > -1e15 && d < 1e15 && d == double(std::int64_t(d))) return std::int64_t(d);
         return std::nullopt;
     }
     if (value.is_string()) {
         const std::string& s = value.get_ref<const std::string&>();
         if (s.empty() || s.size() > 9) return std::nullopt;
-        long n = 0;
+        std::int64_t n = 0;
         for (const char c : s) {
             if (c < '0' || c > '9') return std::nullopt;
             n = n * 10 + (c - '0');
@@ -123,7 +124,7 @@ std::optional<long> whole_number(const json& value) {
 // A JSON value as the text it stands for: a string, or a number's digits.
 std::optional<std::string> cell_text(const json& value) {
     if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<long>());
+    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
     return std::nullopt;
 }
 
@@ -173,7 +174,7 @@ std::string check_rows(const json& rows, const char* name, int width, int height
 }
 
 struct Clue {
-    std::optional<long> number;
+    std::optional<std::int64_t> number;
     std::string text;
 };
 
@@ -221,7 +222,7 @@ std::string match_clues(std::vector<Entry>& words, const std::vector<Clue>& clue
         for (size_t i = 0; i < words.size(); ++i) words[i].clue = clues[i].text;
         return "";
     }
-    std::map<long, const Clue*> by_number;
+    std::map<std::int64_t, const Clue*> by_number;
     for (const Clue& c : clues)
         if (!by_number.emplace(*c.number, &c).second)
             return "the clues do not match the grid: two " + std::string(direction) +
@@ -269,7 +270,7 @@ PuzzleFile read_ipuz(std::string_view bytes) {
     if (dimensions == root.end() || !dimensions->is_object())
         return failure("the .ipuz file has no \"dimensions\"");
     // A side outside -1..9999 is no side; -1 stands for a missing one.
-    long sides[2] = {-1, -1};
+    std::int64_t sides[2] = {-1, -1};
     for (size_t i = 0; i < 2; ++i) {
         const auto field = dimensions->find(i == 0 ? "width" : "height");
         if (field == dimensions->end()) continue;
@@ -336,7 +337,8 @@ PuzzleFile read_ipuz(std::string_view bytes) {
                 continue;
             }
             if (label && *label != empty)
-                if (const std::optional<long> n = whole_number(*cell); n && *n > 0 && *n < 100000)
+                if (const std::optional<std::int64_t> n = whole_number(*cell);
+                    n && *n > 0 && *n < 100000)
                     square.label = int(*n);
 
             const json& answer = (*solution)[size_t(r)][size_t(c)];

@@ -12,13 +12,19 @@
 #    whole, and the next save leaves no temporary file.
 #
 # Wine keeps its configuration in build-windows/wine. Skips (status 0,
-# "skipped: ...") where Wine, Xvfb or the Windows build are missing.
+# "skipped: ...") where Wine, Xvfb or the Windows build are missing; ctest
+# runs it as windows.wine.
 set -euo pipefail
 build=$(realpath "$1")
 replay=$(realpath "$2")
 
-skip() { echo "skipped: $*"; exit 0; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# With TAVIK_WINDOWS_REQUIRED=1 (the whole test run) nothing may be missing.
+skip() {
+    [ "${TAVIK_WINDOWS_REQUIRED:-0}" = 1 ] && fail "$*"
+    echo "skipped: $*"
+    exit 0
+}
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || skip "wine64 is not installed"

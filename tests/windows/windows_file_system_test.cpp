@@ -159,9 +159,12 @@ TEST(WindowsReplace, TheNextSaveRemovesTheTemporariesOfSavesThatDied) {
     const std::string running = "tavik9.sav.tmp-" + std::to_string(GetCurrentProcessId()) + "-0";
     // Process ids are multiples of 4: no process has this one.
     const std::string dead = "tavik9.sav.tmp-4294967290-3";
-    const std::vector<std::string> kept = {
-        running, "other.sav.tmp-4294967290-3", "tavik9.sav.tmp-4294967290-100",
-        "tavik9.sav.tmp-04294967290-3", "tavik9.sav.tmp-x-3", "tavik9.sav.tmp-4294967290"};
+    const std::vector<std::string> kept = {running,
+                                           "other.sav.tmp-4294967290-3",
+                                           "tavik9.sav.tmp-4294967290-100",
+                                           "tavik9.sav.tmp-04294967290-3",
+                                           "tavik9.sav.tmp-x-3",
+                                           "tavik9.sav.tmp-4294967290"};
     write_file(dead, "half a bo");
     for (const std::string& name : kept) write_file(name, "not ours");
     const ReplaceOutcome replaced = WindowsFileSystem().replace_file("tavik9.sav", new_contents);
@@ -189,7 +192,8 @@ TEST(WindowsErrors, WindowsCodesBecomeTheGamesErrnosAndWindowsWords) {
                   "the process cannot access the file because it is being used by another "
                   "process"},
              Case{ERROR_WRITE_PROTECT, EROFS, "the media is write protected"},
-             Case{ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG, "the filename or extension is too long"},
+             Case{ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG,
+                  "the filename or extension is too long"},
          }) {
         EXPECT_EQ(errno_of_windows_error(c.code), c.error) << c.code;
         EXPECT_EQ(files.describe(c.error), c.words) << c.code;

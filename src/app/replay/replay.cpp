@@ -11,7 +11,11 @@
 #include "game/game.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
+#ifdef _WIN32
+#include "platform/windows/windows_file_system.h"
+#else
 #include "platform/posix/posix_file_system.h"
+#endif
 #include "puzzle/puzzle.h"
 #include "screen/cp437.h"
 #include "screen/png/png.h"
@@ -22,6 +26,15 @@ namespace tavik::replay {
 namespace {
 
 constexpr int usage_status = 2;
+
+// The files of the system the driver runs on.
+FileSystem& system_files() {
+#ifdef _WIN32
+    return windows_file_system();
+#else
+    return posix_file_system();
+#endif
+}
 
 constexpr std::string_view usage =
     "usage: tavik-replay [--num-lock on|off] [--caps-lock on|off] [--out DIR] [--save-dir DIR]\n"
@@ -252,12 +265,12 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     Keyboard keyboard;
     Screen screen{errors};
     const bool here = options.save_dir == ".";
-    FilesIn files_elsewhere{posix_file_system(), options.save_dir};
+    FilesIn files_elsewhere{system_files(), options.save_dir};
     Game game{screen,
               keyboard,
               errors,
               platform,
-              here ? posix_file_system() : static_cast<FileSystem&>(files_elsewhere),
+              here ? system_files() : static_cast<FileSystem&>(files_elsewhere),
               options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle};
     game.notify = [&](const std::string& line) { report(err, line); };
 

@@ -221,9 +221,9 @@ ReadOutcome WindowsFileSystem::read_file(const std::string& name, size_t limit) 
         outcome.open_error = EINVAL;
         return outcome;
     }
-    const HANDLE file =
-        CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         // A directory cannot be opened as a file at all.
@@ -261,8 +261,7 @@ ReadOutcome WindowsFileSystem::read_file(const std::string& name, size_t limit) 
 
 // Whatever step fails, the old file stays as it was and the temporary file
 // is gone again.
-ReplaceOutcome WindowsFileSystem::replace_file(const std::string& name,
-                                               std::string_view contents) {
+ReplaceOutcome WindowsFileSystem::replace_file(const std::string& name, std::string_view contents) {
     std::wstring target;
     if (!widen(name, target) || target.empty()) return {EINVAL, "create"};
     if (!full_name(target)) return {last_error(), "create"};
@@ -271,7 +270,8 @@ ReplaceOutcome WindowsFileSystem::replace_file(const std::string& name,
     // A directory in the file's place stays; the save fails where a rename
     // over it would.
     const DWORD old_attributes = GetFileAttributesW(target.c_str());
-    DWORD attributes = old_attributes == INVALID_FILE_ATTRIBUTES ? 0 : old_attributes & kept_attributes;
+    DWORD attributes =
+        old_attributes == INVALID_FILE_ATTRIBUTES ? 0 : old_attributes & kept_attributes;
     if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
     const std::wstring prefix = target + L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     std::wstring temporary;
@@ -342,11 +342,13 @@ std::string WindowsFileSystem::describe(int error) const {
     char* text = nullptr;
     const DWORD flags =
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
-    const DWORD length = FormatMessageA(flags, nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                                        reinterpret_cast<char*>(&text), 0, nullptr);
+    const DWORD length =
+        FormatMessageA(flags, nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                       reinterpret_cast<char*>(&text), 0, nullptr);
     std::string words = length != 0 && text ? std::string(text, length) : std::string();
     if (text) LocalFree(text);
-    while (!words.empty() && (words.back() == '.' || std::isspace(static_cast<unsigned char>(words.back()))))
+    while (!words.empty() &&
+           (words.back() == '.' || std::isspace(static_cast<unsigned char>(words.back()))))
         words.pop_back();
     if (words.empty()) return "Windows error " + std::to_string(code);
     words[0] = char(std::tolower(static_cast<unsigned char>(words[0])));
