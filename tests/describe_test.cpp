@@ -57,7 +57,7 @@ TEST_F(Describe, ANoticeGoesToStandardErrorAndThePuzzleIsStillDescribed) {
     const std::string message = err.str();
     EXPECT_EQ(message.rfind("tavik-replay: " + path + ": checksums disagree", 0), 0u) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-    EXPECT_NO_THROW(nlohmann::json::parse(out.str()));
+    EXPECT_EQ(nlohmann::json::parse(out.str())["width"], 3);
 }
 
 TEST_F(Describe, AFileThatIsNoPlayablePuzzleGivesOneLineAndExitTwo) {

@@ -44,6 +44,7 @@ void expect_one_line_error(const PuzzleFile& file, const std::string& what) {
     EXPECT_FALSE(file.error.empty()) << what;
     for (const char c : file.error)
         EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << what << ": " << file.error;
+    EXPECT_TRUE(valid_utf8(file.error)) << what << ": " << file.error;
 }
 
 void put_u16(std::string& bytes, size_t at, unsigned value) {
@@ -410,6 +411,9 @@ TEST(HostileFiles, IpuzFilesThatAreNoPlayableCrossword) {
          "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nests deeper than 32"},
         {"not JSON", "{\"kind\": ", "not valid JSON"},
+        // The parser's words quote the bytes it stopped at, here half of "н".
+        {"a syntax error inside a character", "{\"kind\": \xd0\xbd}", "not valid JSON"},
+        {"a control character in a string", "{\"kind\": \"a\x01\"}", "not valid JSON"},
         {"bad UTF-8", ipuz("\"title\": \"caf\xe9\", " + grid3 + solution3 + clues3), "UTF-8"},
         {"overlong UTF-8", ipuz("\"title\": \"\xc0\xaf\", " + grid3 + solution3 + clues3), "UTF-8"},
         {"no object", "[1, 2]", "not a crossword"},

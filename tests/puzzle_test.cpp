@@ -51,7 +51,7 @@ TEST(NumberGrid, TheBuiltInGridGetsTheBuiltInTablesNumbering) {
         const Entry& e = puzzle.across[size_t(i - 1)];
         EXPECT_EQ(e.number, word.number) << "across " << i;
         EXPECT_EQ(e.length, word.length) << "across " << i;
-        EXPECT_EQ(Square(int8_t(e.row), int8_t(e.column)), cell_squares[size_t(word.cells[0])]);
+        EXPECT_EQ((Square{int8_t(e.row), int8_t(e.column)}), cell_squares[size_t(word.cells[0])]);
         EXPECT_EQ(e.clue, "");
     }
     for (int i = 1; i <= down_count; ++i) {
@@ -59,7 +59,7 @@ TEST(NumberGrid, TheBuiltInGridGetsTheBuiltInTablesNumbering) {
         const Entry& e = puzzle.down[size_t(i - 1)];
         EXPECT_EQ(e.number, word.number) << "down " << i;
         EXPECT_EQ(e.length, word.length) << "down " << i;
-        EXPECT_EQ(Square(int8_t(e.row), int8_t(e.column)), cell_squares[size_t(word.cells[0])]);
+        EXPECT_EQ((Square{int8_t(e.row), int8_t(e.column)}), cell_squares[size_t(word.cells[0])]);
     }
 }
 

@@ -30,7 +30,6 @@
 #include "puzzle/ipuz.h"
 
 #include <cstdint>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -128,15 +127,23 @@ std::optional<std::string> cell_text(const json& value) {
     return std::nullopt;
 }
 
+// An object's member, or null when it has none of that name (or is no
+// object). One place that looks members up keeps the page's wasm small.
+const json* member(const json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
 std::string text_field(const json& root, const char* key) {
-    const auto found = root.find(key);
-    if (found == root.end() || !found->is_string()) return "";
+    const json* found = member(root, key);
+    if (!found || !found->is_string()) return "";
     return plain_text(found->get_ref<const std::string&>());
 }
 
 bool is_crossword(const json& root) {
-    const auto kind = root.find("kind");
-    if (kind == root.end() || !kind->is_array()) return false;
+    const json* kind = member(root, "kind");
+    if (!kind || !kind->is_array()) return false;
     for (const json& k : *kind) {
         if (!k.is_string()) continue;
         const std::string& s = k.get_ref<const std::string&>();
@@ -150,15 +157,12 @@ bool is_crossword(const json& root) {
 bool circled(const json& root, const json& style) {
     const json* s = &style;
     if (style.is_string()) {
-        const auto styles = root.find("styles");
-        if (styles == root.end() || !styles->is_object()) return false;
-        const auto named = styles->find(style.get_ref<const std::string&>());
-        if (named == styles->end()) return false;
-        s = &*named;
+        const json* styles = member(root, "styles");
+        s = styles ? member(*styles, style.get_ref<const std::string&>().c_str()) : nullptr;
+        if (!s) return false;
     }
-    if (!s->is_object()) return false;
-    const auto shape = s->find("shapebg");
-    return shape != s->end() && shape->is_string() && *shape == "circle";
+    const json* shape = member(*s, "shapebg");
+    return shape && shape->is_string() && shape->get_ref<const std::string&>() == "circle";
 }
 
 // A grid of the file ("puzzle", "solution", "saved") checked for its shape.
@@ -189,13 +193,11 @@ bool read_clues(const json& list, std::vector<Clue>& clues) {
             if (!c.number) return false;
             c.text = clue[1].get<std::string>();
         } else if (clue.is_object()) {
-            const auto number = clue.find("number");
-            if (number != clue.end()) {
+            if (const json* number = member(clue, "number")) {
                 c.number = whole_number(*number);
                 if (!c.number) return false;
             }
-            const auto text = clue.find("clue");
-            if (text != clue.end()) {
+            if (const json* text = member(clue, "clue")) {
                 if (!text->is_string()) return false;
                 c.text = text->get<std::string>();
             }
@@ -222,17 +224,19 @@ std::string match_clues(std::vector<Entry>& words, const std::vector<Clue>& clue
         for (size_t i = 0; i < words.size(); ++i) words[i].clue = clues[i].text;
         return "";
     }
-    std::map<std::int64_t, const Clue*> by_number;
-    for (const Clue& c : clues)
-        if (!by_number.emplace(*c.number, &c).second)
-            return "the clues do not match the grid: two " + std::string(direction) +
-                   " clues are numbered " + std::to_string(*c.number);
+    for (size_t i = 0; i < clues.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (*clues[j].number == *clues[i].number)
+                return "the clues do not match the grid: two " + std::string(direction) +
+                       " clues are numbered " + std::to_string(*clues[i].number);
     for (Entry& word : words) {
-        const auto found = by_number.find(word.number);
-        if (found == by_number.end())
+        const Clue* found = nullptr;
+        for (const Clue& c : clues)
+            if (*c.number == word.number) found = &c;
+        if (!found)
             return "the clues do not match the grid: " + std::to_string(word.number) + " " +
                    direction + " has no clue";
-        word.clue = found->second->text;
+        word.clue = found->text;
     }
     return "";
 }
@@ -266,15 +270,14 @@ PuzzleFile read_ipuz(std::string_view bytes) {
     if (!root.is_object()) return failure("not an .ipuz file: the JSON is no object");
     if (!is_crossword(root)) return failure("not a crossword: the .ipuz file is of another kind");
 
-    const auto dimensions = root.find("dimensions");
-    if (dimensions == root.end() || !dimensions->is_object())
+    const json* dimensions = member(root, "dimensions");
+    if (!dimensions || !dimensions->is_object())
         return failure("the .ipuz file has no \"dimensions\"");
     // A side outside -1..9999 is no side; -1 stands for a missing one.
     std::int64_t sides[2] = {-1, -1};
     for (size_t i = 0; i < 2; ++i) {
-        const auto field = dimensions->find(i == 0 ? "width" : "height");
-        if (field == dimensions->end()) continue;
-        sides[i] = whole_number(*field).value_or(-1);
+        if (const json* field = member(*dimensions, i == 0 ? "width" : "height"))
+            sides[i] = whole_number(*field).value_or(-1);
     }
     if (sides[0] < 0 || sides[1] < 0)
         return failure("the .ipuz dimensions are not two whole numbers");
@@ -285,23 +288,22 @@ PuzzleFile read_ipuz(std::string_view bytes) {
     if (std::string error = check_sides(width, height); !error.empty()) return failure(error);
 
     std::string block = "#", empty = "0";
-    if (const auto b = root.find("block"); b != root.end())
+    if (const json* b = member(root, "block"))
         if (const auto t = cell_text(*b)) block = *t;
-    if (const auto e = root.find("empty"); e != root.end())
+    if (const json* e = member(root, "empty"))
         if (const auto t = cell_text(*e)) empty = *t;
 
-    const auto grid = root.find("puzzle");
-    if (grid == root.end()) return failure("the .ipuz file has no \"puzzle\" grid");
+    const json* grid = member(root, "puzzle");
+    if (!grid) return failure("the .ipuz file has no \"puzzle\" grid");
     if (std::string error = check_rows(*grid, "puzzle", width, height); !error.empty())
         return failure(error);
-    const auto solution = root.find("solution");
-    if (solution == root.end() || solution->is_null())
+    const json* solution = member(root, "solution");
+    if (!solution || solution->is_null())
         return failure("the .ipuz file has no \"solution\": it could never be solved");
     if (std::string error = check_rows(*solution, "solution", width, height); !error.empty())
         return failure(error);
-    const auto saved = root.find("saved");
-    const bool has_saved =
-        saved != root.end() && check_rows(*saved, "saved", width, height).empty();
+    const json* saved = member(root, "saved");
+    const bool has_saved = saved && check_rows(*saved, "saved", width, height).empty();
 
     PuzzleFile file;
     Puzzle& puzzle = file.puzzle;
@@ -313,19 +315,18 @@ PuzzleFile read_ipuz(std::string_view bytes) {
             GridSquare& square = puzzle.squares[size_t(r * width + c)];
             const json* cell = &(*grid)[size_t(r)][size_t(c)];
             if (cell->is_object()) {
-                if (const auto style = cell->find("style"); style != cell->end())
+                if (const json* style = member(*cell, "style"))
                     square.circled = circled(root, *style);
-                if (const auto value = cell->find("value");
-                    value != cell->end() && value->is_string()) {
+                if (const json* value = member(*cell, "value"); value && value->is_string()) {
                     const std::string letter = fold_answer(value->get<std::string>());
                     if (typable(letter)) {
                         square.state = letter[0];
                         square.given = true;
                     }
                 }
-                const auto inner = cell->find("cell");
+                const json* inner = member(*cell, "cell");
                 static const json unnumbered = 0;
-                cell = inner == cell->end() ? &unnumbered : &*inner;
+                cell = inner ? inner : &unnumbered;
             }
             if (cell->is_null()) {
                 square.block = true;
@@ -342,9 +343,10 @@ PuzzleFile read_ipuz(std::string_view bytes) {
                     square.label = int(*n);
 
             const json& answer = (*solution)[size_t(r)][size_t(c)];
-            const json& value =
-                answer.is_object() && answer.contains("value") ? answer["value"] : answer;
-            if (value.is_string() && value != block) square.answer = value.get<std::string>();
+            const json* inner_value = member(answer, "value");
+            const json& value = inner_value ? *inner_value : answer;
+            if (value.is_string() && value.get_ref<const std::string&>() != block)
+                square.answer = value.get_ref<const std::string&>();
             if (has_saved && square.state == 0) {
                 const json& kept = (*saved)[size_t(r)][size_t(c)];
                 if (kept.is_string()) {
@@ -357,9 +359,8 @@ PuzzleFile read_ipuz(std::string_view bytes) {
     number_grid(puzzle);
 
     std::vector<Clue> across, down;
-    const auto clues = root.find("clues");
-    if (clues == root.end() || !clues->is_object())
-        return failure("the .ipuz file has no \"clues\"");
+    const json* clues = member(root, "clues");
+    if (!clues || !clues->is_object()) return failure("the .ipuz file has no \"clues\"");
     for (const auto& [key, list] : clues->items()) {
         const std::string direction = key.substr(0, key.find(':'));
         std::vector<Clue>* into = direction == "Across" ? &across

@@ -46,7 +46,6 @@
 // A file whose checksums disagree with it plays as read, with a notice.
 #include "puzzle/puz.h"
 
-#include <map>
 #include <optional>
 
 #include "puzzle/reading.h"
@@ -102,8 +101,13 @@ uint16_t strings_checksum(const Strings& s, bool with_notes, uint16_t sum) {
     return sum;
 }
 
+struct RebusEntry {
+    int key;
+    std::string_view answer;
+};
+
 // The rebus table's keys and answers; false when it is not of that form.
-bool parse_rebus_table(std::string_view table, std::map<int, std::string_view>& answers) {
+bool parse_rebus_table(std::string_view table, std::vector<RebusEntry>& answers) {
     while (!table.empty()) {
         const size_t end = table.find(';');
         if (end == std::string_view::npos) return false;
@@ -120,7 +124,7 @@ bool parse_rebus_table(std::string_view table, std::map<int, std::string_view>& 
             digits = true;
         }
         if (!digits) return false;
-        answers[key] = entry.substr(colon + 1);
+        answers.push_back({key, entry.substr(colon + 1)});
     }
     return true;
 }
@@ -254,7 +258,7 @@ PuzzleFile read_puz(std::string_view bytes) {
                            std::to_string(8 + length + 1) + " bytes, the file has " +
                            std::to_string(bytes.size() - at) + " left");
         const std::string_view data = bytes.substr(at + 8, length);
-        if (puz_checksum(data) != u16(bytes, at + 6)) bad_sums.push_back(std::string(name));
+        if (puz_checksum(data) != u16(bytes, at + 6)) bad_sums.push_back(quoted(name));
         if (name == "GRBS" || name == "GEXT") {
             if (length != squares)
                 return failure("the extra section " + std::string(name) + " holds " +
@@ -267,7 +271,7 @@ PuzzleFile read_puz(std::string_view bytes) {
         at += 8 + length + 1;
     }
 
-    std::map<int, std::string_view> rebus;
+    std::vector<RebusEntry> rebus;
     if (!rebus_table.empty() && !parse_rebus_table(rebus_table, rebus))
         return failure("the rebus table (RTBL) is not a list of \"key:answer;\"");
     for (size_t i = 0; i < squares; ++i) {
@@ -280,11 +284,14 @@ PuzzleFile read_puz(std::string_view bytes) {
         }
         const int key = rebus_grid.empty() ? 0 : static_cast<unsigned char>(rebus_grid[i]);
         if (key == 0) continue;
-        const auto found = rebus.find(key - 1);
-        if (found == rebus.end())
+        // The table's last entry of a key is the one that counts.
+        const RebusEntry* found = nullptr;
+        for (const RebusEntry& entry : rebus)
+            if (entry.key == key - 1) found = &entry;
+        if (!found)
             return failure("the rebus square at " + square_name(row, column) + " has key " +
                            std::to_string(key - 1) + ", which the rebus table lacks");
-        square.answer = decode(found->second, "a rebus answer");
+        square.answer = decode(found->answer, "a rebus answer");
         if (!error.empty()) return failure(error);
     }
     if (std::string bad = settle_answers(puzzle); !bad.empty()) return failure(bad);

@@ -2,7 +2,7 @@
 // description as JSON.
 #include "puzzle/puzzle.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "core/sha256.h"
 
@@ -27,8 +27,11 @@ bool begins_down(const Puzzle& puzzle, int row, int column) {
 
 void sort_by_number(std::vector<Entry>& entries) {
     // Words come in reading order; a file's own numbers may not follow it.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    // An insertion sort keeps words of one number in reading order, takes
+    // one pass over lists already in order, and is small in the page's wasm.
+    for (size_t i = 1; i < entries.size(); ++i)
+        for (size_t j = i; j > 0 && entries[j - 1].number > entries[j].number; --j)
+            std::swap(entries[j - 1], entries[j]);
 }
 
 // White space runs made one space, none at the ends.
@@ -117,17 +120,16 @@ void number_grid(Puzzle& puzzle) {
 }
 
 std::vector<NumberedSquare> numbered_squares(const Puzzle& puzzle) {
-    std::vector<NumberedSquare> squares;
+    // Each word's first square, in reading order: where a square begins
+    // words both ways, both have its number.
+    std::vector<int> number(puzzle.squares.size(), 0);
     for (const auto* list : {&puzzle.across, &puzzle.down})
-        for (const Entry& e : *list) squares.push_back({e.row, e.column, e.number});
-    std::sort(squares.begin(), squares.end(), [](const NumberedSquare& a, const NumberedSquare& b) {
-        return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
-    squares.erase(std::unique(squares.begin(), squares.end(),
-                              [](const NumberedSquare& a, const NumberedSquare& b) {
-                                  return a.row == b.row && a.column == b.column;
-                              }),
-                  squares.end());
+        for (const Entry& e : *list)
+            number[size_t((e.row - 1) * puzzle.width + e.column - 1)] = e.number;
+    std::vector<NumberedSquare> squares;
+    for (size_t i = 0; i < number.size(); ++i)
+        if (number[i] != 0)
+            squares.push_back({int(i) / puzzle.width + 1, int(i) % puzzle.width + 1, number[i]});
     return squares;
 }
 

@@ -23,6 +23,14 @@ PuzzleFile failure(std::string error) {
     return file;
 }
 
+// Text fit to print as one line: UTF-8, no control characters.
+std::string one_line(std::string_view text) {
+    std::string line = repaired_utf8(text);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return line;
+}
+
 }  // namespace
 
 std::string check_sides(int width, int height) {
@@ -39,16 +47,18 @@ std::string square_name(int row, int column) {
 }
 
 std::string quoted(std::string_view text) {
+    const std::string repaired = repaired_utf8(text);
     std::string out = "\"";
     size_t characters = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto u = static_cast<unsigned char>(text[i]);
-        // Continuation bytes do not count as characters.
+    for (size_t i = 0; i < repaired.size(); ++i) {
+        const auto u = static_cast<unsigned char>(repaired[i]);
+        // Continuation bytes do not count as characters, and a character
+        // is never cut.
         if ((u & 0xC0) != 0x80 && ++characters > 20) {
             out += "...";
             break;
         }
-        out += u < 0x20 || u == 0x7F ? '?' : text[i];
+        out += u < 0x20 || u == 0x7F ? '?' : repaired[i];
     }
     return out + "\"";
 }
@@ -91,11 +101,20 @@ PuzzleFile read_puzzle(std::string_view bytes) {
     std::string_view text = bytes;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && (text[first] == '{' || text.substr(first, 5) == "ipuz("))
-        return read_ipuz(bytes);
+    PuzzleFile file;
     const size_t magic = bytes.find(puz_magic);
-    if (magic != std::string_view::npos && magic >= 2) return read_puz(bytes.substr(magic - 2));
-    return failure("not a crossword: neither a .puz nor an .ipuz file");
+    if (first != std::string_view::npos &&
+        (text[first] == '{' || text.substr(first, 5) == "ipuz(")) {
+        file = read_ipuz(bytes);
+    } else if (magic != std::string_view::npos && magic >= 2) {
+        file = read_puz(bytes.substr(magic - 2));
+    } else {
+        return failure("not a crossword: neither a .puz nor an .ipuz file");
+    }
+    // Whatever a message quotes from the file, it is one line of UTF-8.
+    file.error = one_line(file.error);
+    for (std::string& notice : file.notices) notice = one_line(notice);
+    return file;
 }
 
 PuzzleFile read_puzzle_file(const std::string& path) {

@@ -174,6 +174,23 @@ bool valid_utf8(std::string_view text, size_t* bad_at) {
     return true;
 }
 
+std::string repaired_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        uint32_t code;
+        const size_t length = decode_utf8(text, at, code);
+        if (length == 0) {
+            out += '?';
+            ++at;
+        } else {
+            out += text.substr(at, length);
+            at += length;
+        }
+    }
+    return out;
+}
+
 std::string fold_answer(std::string_view answer) {
     std::string out;
     for (size_t at = 0; at < answer.size();) {

@@ -15,6 +15,9 @@ std::string latin1_to_utf8(std::string_view latin1);
 // nothing above U+10FFFF); where it is not, `bad_at` is the first bad byte.
 bool valid_utf8(std::string_view text, size_t* bad_at = nullptr);
 
+// `text` with each byte that is no part of well-formed UTF-8 made '?'.
+std::string repaired_utf8(std::string_view text);
+
 // An answer in upper case, the accented Latin letters folded to their plain
 // forms ("é" -> "E", "ß" -> "SS", "Æ" -> "AE"); other characters stay as
 // they are. The input is UTF-8.
