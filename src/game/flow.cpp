@@ -112,6 +112,7 @@ void Game::key_loop() {
     // A close request during play (and while the solution is shown) acts as Esc.
     platform.set_close_action(CloseAction::press_esc);
     while (quit_requested == 0) {
+        say_screen(ScreenSummary::Kind::play);
         const Input input = platform.poll_input(keyboard, screen);
         // A click is play's second way to move the cursor; at every other
         // read (prompts, the solution panel, the title) it is passed over.

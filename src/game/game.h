@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
@@ -130,6 +131,11 @@ class Game {
     // Whether the user continues with the restored board ("C") rather than
     // renewing it ("R"); restore_progress keeps the answer in `resumed`.
     bool ask_continue_or_renew();
+
+    // ---- what the screen is, in words (screen_summary.cpp) -----------------
+    // Tells the platform which screen is up; in play, with the current cell
+    // and its clues. `text` is what the other screens say.
+    void say_screen(ScreenSummary::Kind kind, std::string_view text = "");
 
     // ---- title and closing screens (title_screens.cpp) ---------------------
     std::string show_title_screen();

@@ -57,6 +57,7 @@ std::string wait_for_choice(Game& game, std::string_view choices) {
     screen.locate(16, prompt_column);
     screen.print_text("         ");
 
+    say_screen(ScreenSummary::Kind::save_prompt, "Want to save? Y or N");
     if (wait_for_choice(*this, "YN") == "Y") write_save_file();
     show_closing_screen();
 }
@@ -235,6 +236,7 @@ bool Game::ask_continue_or_renew() {
     row(18);
     piece(prompt_colour, "           ");
 
+    say_screen(ScreenSummary::Kind::continue_prompt, "Want to continue or renew? C or R");
     const bool renew = wait_for_choice(*this, "CR") == "R";
     if (renew) {
         // Clears the board and the store only; the file keeps the old board

@@ -17,6 +17,9 @@ using namespace layout;
 
 namespace {
 
+// What the solution panel says, for a platform that says the screen in words.
+constexpr std::string_view solution_words = "The solution is shown. Press any key to go back.";
+
 // The text rows of the panel, and the columns its lines are printed in.
 constexpr int panel_first_row = 6, panel_last_row = 21;
 constexpr int panel_rows = panel_last_row - panel_first_row + 1;
@@ -220,6 +223,7 @@ void Game::show_solution_on_board() {
     screen.locate(20, 56);
     screen.set_colour(4);
     screen.print_text(" Press Any Key.... ", true);
+    say_screen(ScreenSummary::Kind::solution, solution_words);
     wait_key();
 
     if (!puzzle.scrambled) {
@@ -302,6 +306,7 @@ void Game::show_solution() {
     screen.locate(20, 56);
     screen.set_colour(4);
     screen.print_text(" Press Any Key.... ", true);
+    say_screen(ScreenSummary::Kind::solution, solution_words);
     wait_key();  // any key closes the panel; it is not looked at
 
     // Black out the table's columns, then flood everything connected to them

@@ -1,6 +1,7 @@
 // The title screen that opens every run and the text-mode closing screen
 // that ends it, and the end of the program itself.
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,22 @@ static_assert([] {
 constexpr std::string_view comments_line = "            Your Comments Are Welcome              ";
 static_assert(comments_line.size() == 51);
 
+// Lines as one text to be read out: each without its padding, one after
+// another.
+std::string in_words(std::initializer_list<std::string_view> lines) {
+    std::string words;
+    for (std::string_view line : lines) {
+        const size_t first = line.find_first_not_of(' ');
+        if (first == std::string_view::npos) continue;
+        line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+        if (!words.empty()) words += ' ';
+        words += line;
+        // A short word ("by") runs on into the next line.
+        if (line.size() > 3 && line.back() != '.' && line.back() != ':') words += '.';
+    }
+    return words;
+}
+
 }  // namespace
 
 std::string Game::show_title_screen() {
@@ -89,6 +106,9 @@ std::string Game::show_title_screen() {
     // meanwhile ends the title only after both phases of that blink have
     // been drawn. Only the waiting ends with the key: a pause returns as soon
     // as a key is pending, and the blink that read it waits no more.
+    say_screen(ScreenSummary::Kind::title,
+               in_words({title_line, title_notices[0], title_notices[1], title_notices[2],
+                         title_notices[3], press_any_key}));
     std::string title_key;
     do {
         title_key = poll_key();
@@ -146,6 +166,10 @@ void Game::show_closing_screen() {
     screen.locate(14, 17);
     screen.print_text(comments_line, true);
     show_save_failure();
+    say_screen(ScreenSummary::Kind::closing,
+               in_words({closing_notices[0], closing_notices[1], closing_notices[2],
+                         closing_notices[3], closing_notices[4], closing_notices[5],
+                         closing_notices[6], closing_notices[7], comments_line}));
 
     screen.locate(24, 1);
     end_program();

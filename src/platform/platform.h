@@ -22,6 +22,25 @@ enum class CloseAction {
     end_program,  // at a prompt or on the closing screen: ends without writing
 };
 
+// What the screen in front of the player is, and so what it takes, with
+// what it shows in words: for a backend that has a place for them (the
+// page's on-screen keys and its text for screen readers).
+struct ScreenSummary {
+    enum class Kind { title, play, solution, save_prompt, continue_prompt, closing };
+    Kind kind = Kind::title;
+    // In play: the current cell's row and column (from 1), its letter ("" for
+    // an empty cell), and the clue of each word through it with its number
+    // ("", the cell in no such word).
+    int row = 0, column = 0;
+    std::string letter;
+    int across_number = 0, down_number = 0;
+    std::string across, down;
+    // Elsewhere: the screen's words (the title's, the prompt's question, the
+    // closing screen's).
+    std::string text;
+    bool operator==(const ScreenSummary&) const = default;
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -51,6 +70,10 @@ class Platform {
     // for nothing: the window shows it in its title, the page on its status
     // line. Backends without such a place ignore it.
     virtual void set_status(std::string_view status) { (void)status; }
+    // What the screen is and shows, said by the game whenever it may have
+    // changed (it may be the same again). Backends without a use for it
+    // ignore it.
+    virtual void describe_screen(const ScreenSummary& summary) { (void)summary; }
 
     // The game's keyboard reads, through pump and wait_for_key.
     // poll_input never waits: the oldest pending key text (a character, or

@@ -33,6 +33,11 @@ class HeadlessPlatform final : public Platform {
         status = std::string(said);
         statuses.push_back(status);
     }
+    // What the game said its screen is, each change once, in order.
+    std::vector<ScreenSummary> summaries;
+    void describe_screen(const ScreenSummary& summary) override {
+        if (summaries.empty() || !(summaries.back() == summary)) summaries.push_back(summary);
+    }
     // Called for <shot:NAME> and for "final".
     std::function<void(const std::string& name, const Screen& screen)> on_shot;
     // Thrown when the game reads the keyboard after the script is used up.
