@@ -154,6 +154,7 @@ struct SdlPlatform::Impl {
             error = choose_display();
             if (!error.empty()) return;
         }
+        X11Window::prepare();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = the_display() + " cannot be opened (" + SDL_GetError() + ")";
             return;

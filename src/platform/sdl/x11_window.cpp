@@ -1,9 +1,11 @@
 #include "platform/sdl/x11_window.h"
 
 #include <SDL_syswm.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -117,6 +119,15 @@ int keep_only_window_ends(void*, SDL_Event* event) {
 }
 
 }  // namespace
+
+void X11Window::prepare() {
+    if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR")) {
+        const std::string bus = std::string(runtime) + "/bus";
+        if (access(bus.c_str(), F_OK) == 0) return;
+    }
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
 
 X11Window::X11Window(SDL_Window* window) {
     SDL_SysWMinfo info;

@@ -21,6 +21,12 @@ namespace tavik {
 
 class X11Window {
   public:
+    // Before SDL starts: where no session bus is named in the environment
+    // and none listens at its usual place, libdbus would start one (a fork
+    // and an exec of dbus-launch while the window opens) only for SDL to
+    // find nothing on it. The process's own environment then names none.
+    static void prepare();
+
     explicit X11Window(SDL_Window* window);
     // Hands back the error handler it replaced, unless another has taken
     // its place since.
