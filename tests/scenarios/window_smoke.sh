@@ -601,4 +601,15 @@ on_display
 press Escape space
 wait_for_end
 
+# --- 11. A Latin-1 key (é, a keysym the X keyboard map lacks, as xdotool
+# types it) reaches the game as the character the input method makes of it:
+# a key, which leaves the title.
+start_game eleven
+xdotool key eacute
+reference board "" x "<shot:board>"
+wait_for_screen board
+press Escape n space
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after the Latin-1 key"
+
 echo "window smoke test passed in ${SECONDS}s"
