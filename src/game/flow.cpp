@@ -118,19 +118,23 @@ void Game::key_loop() {
         // read (prompts, the solution panel, the title) it is passed over.
         if (input.click) {
             click_cell(*input.click);
+            begin_play();
             continue;
         }
         key = text::upper(input.key);
         dispatch(key);
-        // The first key of play turns a file's side panel from what the
-        // puzzle says about itself to the current clues; a poll that found
-        // no key (the window and the page poll while the player thinks) is
-        // none.
-        if (!key.empty() && !puzzle.builtin && !panel_shows_clues && quit_requested == 0) {
-            panel_shows_clues = true;
-            show_panel_text();
-        }
+        // A poll that found no key (the window and the page poll while the
+        // player thinks) is no key of play.
+        if (!key.empty()) begin_play();
     }
+}
+
+// The first key or click of play turns a file's side panel from what the
+// puzzle says about itself to the current clues.
+void Game::begin_play() {
+    if (puzzle.builtin || panel_shows_clues || quit_requested != 0) return;
+    panel_shows_clues = true;
+    show_panel_text();
 }
 
 void Game::dispatch(const std::string& pressed) {

@@ -41,6 +41,7 @@ class Game {
     void start_up();
     void key_loop();
     void dispatch(const std::string& key);  // one pass of the key loop for `key`
+    void begin_play();
 
     // ---- clues and numbering (clue_panels.cpp) -----------------------------
     void fill_clues();

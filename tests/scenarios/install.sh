@@ -2,18 +2,19 @@
 # Installed as a user installs it: `cmake --install` into a temporary prefix
 # whose name needs quoting, every file where the desktop and man look for
 # it, the installed programs run, the desktop entry and the metainfo
-# validated, and the menu's launcher starting the game in the user's data
-# folder. Skips (status 0, "skipped: ...") without the window or the tools.
+# validated, the puzzle file formats known, and the menu's launcher starting
+# the game in the user's data folder, with a puzzle file it is given. Skips (status 0, "skipped: ...") without the window or the tools.
 set -euo pipefail
 replay=$(realpath "$1")
 build=$(dirname "$replay")
+source_dir=$(realpath "$(dirname "$0")/../..")
 id=org.example.tavik
 
 skip() { echo "skipped: $*"; exit 0; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ -x "$build/tavik" ] || skip "no game executable beside the replay driver"
-for tool in desktop-file-validate appstreamcli python3 groff; do
+for tool in desktop-file-validate appstreamcli python3 groff xmllint update-mime-database; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -36,7 +37,7 @@ cmake --install "$build" --prefix "$prefix" >install.log 2>&1 || fail "install: 
 for f in bin/tavik bin/tavik-replay libexec/tavik/tavik-launch; do
     [ -f "$prefix/$f" ] && [ -x "$prefix/$f" ] || fail "$f is missing or not executable"
 done
-for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+for f in share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
     share/man/man6/tavik.6.gz share/man/man6/tavik-replay.6.gz \
     share/doc/tavik/LICENSE share/doc/tavik/CREDITS share/doc/tavik/copyright; do
     [ -f "$prefix/$f" ] || fail "$f is missing"
@@ -55,7 +56,7 @@ for size in 16 32 48 64 128 256; do
     [ "$(od -An -tu1 -j25 -N1 "$icon" | tr -d ' ')" = 6 ] || fail "icon $size has no alpha"
 done
 # Nothing of the tests, the benchmarks or the build's own tools.
-extra=$(cd "$prefix" && find . -type f | grep -Ev "^\./(bin/tavik|bin/tavik-replay|libexec/tavik/tavik-launch|share/(applications|metainfo|man/man6|doc/tavik|icons/hicolor/[0-9]+x[0-9]+/apps)/[^/]+)$" || true)
+extra=$(cd "$prefix" && find . -type f | grep -Ev "^\./(bin/tavik|bin/tavik-replay|libexec/tavik/tavik-launch|share/(applications|metainfo|mime/packages|man/man6|doc/tavik|icons/hicolor/[0-9]+x[0-9]+/apps)/[^/]+)$" || true)
 [ -z "$extra" ] || fail "installed besides: $extra"
 
 # --- The installed programs.
@@ -134,8 +135,25 @@ if started or arg:
 print("\n".join(args))
 PY
 )
-[ "${#exec_argv[@]}" -eq 1 ] && [ "${exec_argv[0]}" = "$prefix/libexec/tavik/tavik-launch" ] ||
-    fail "Exec names: ${exec_argv[*]}"
+[ "${#exec_argv[@]}" -eq 2 ] && [ "${exec_argv[0]}" = "$prefix/libexec/tavik/tavik-launch" ] &&
+    [ "${exec_argv[1]}" = "%f" ] || fail "Exec names: ${exec_argv[*]}"
+# A menu started with no file leaves the %f out.
+exec_argv=("${exec_argv[0]}")
+
+# --- The puzzle file formats: the entry opens both, and the installed
+# package file makes a file manager know them by name and a .puz by content.
+grep -qx "MimeType=application/x-crossword;application/vnd.ipuz+json;" "$entry" ||
+    fail "MimeType: $(grep MimeType "$entry")"
+mime_package="$prefix/share/mime/packages/$id.xml"
+xmllint --noout "$mime_package" || fail "the MIME package is not well-formed"
+mkdir -p mime/packages
+cp "$mime_package" mime/packages/
+update-mime-database mime || fail "update-mime-database refuses the package"
+for type in x-crossword vnd.ipuz+json; do
+    [ -e "mime/application/$type.xml" ] || fail "no MIME type application/$type"
+done
+grep -q '^application/x-crossword:\*\.puz$' mime/globs || fail "globs: $(cat mime/globs)"
+grep -q '^application/vnd.ipuz+json:\*\.ipuz$' mime/globs || fail "globs: $(cat mime/globs)"
 
 # --- The launcher: the game runs in the data folder, made on the first start
 # (readable by the user alone), wherever the menu was started from. SDL's
@@ -162,6 +180,7 @@ launch() {  # EXPECTED-FOLDER ENV...
         sleep 0.1
     done
     [ "$exe" = "$prefix/bin/tavik" ] || fail "the launcher started $exe"
+    launched_args=$(tr '\0' '\n' <"/proc/$game_pid/cmdline" | tail -n +2)
     [ "$cwd" = "$folder" ] || fail "the game runs in $cwd, not $folder"
     [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder has mode $(stat -c %a "$folder")"
     # A close request on the title screen ends the game without writing;
@@ -183,6 +202,15 @@ launch "$work/data/tavik" HOME="$work/home" XDG_DATA_HOME="$work/data"  # found 
 launch "$work/home/.local/share/tavik" HOME="$work/home"
 launch "$work/other/.local/share/tavik" HOME="$work/other" XDG_DATA_HOME="relative/data"
 [ -z "$(ls -A elsewhere)" ] || fail "the game wrote where the menu started it: $(ls -A elsewhere)"
+# A puzzle file named from where the menu started it reaches the game by a
+# name that holds from the game's folder.
+mkdir puzzles
+cp "$source_dir/tests/data/puzzles/grid-15x15.puz" puzzles/daily.puz
+exec_argv+=(../puzzles/daily.puz)
+launch "$work/data/tavik" HOME="$work/home" XDG_DATA_HOME="$work/data"
+grep -qx "$work/elsewhere/../puzzles/daily.puz" <<<"$launched_args" ||
+    fail "the game was given: $launched_args"
+unset 'exec_argv[1]'
 # With no home to keep the folder in, it says so and starts nothing.
 set +e
 (cd elsewhere && env -i "${clean_env[@]}" "${exec_argv[@]}" >"$work/launch.out" 2>&1)

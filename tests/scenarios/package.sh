@@ -47,6 +47,7 @@ grep -q freetype <<<"$depends" && fail "the font library is only for building: $
 listed=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for f in usr/games/tavik usr/games/tavik-replay usr/libexec/tavik/tavik-launch \
     usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/mime/packages/$id.xml \
     usr/share/man/man6/tavik.6.gz usr/share/man/man6/tavik-replay.6.gz \
     usr/share/doc/tavik/copyright usr/share/doc/tavik/CREDITS usr/share/doc/tavik/changelog.Debian.gz \
     usr/share/lintian/overrides/tavik \
@@ -60,7 +61,7 @@ done
 # Installed from the package, the entry and the launcher name the game
 # where it is.
 dpkg-deb -x "$deb" root
-grep -qx 'Exec="/usr/libexec/tavik/tavik-launch"' "root/usr/share/applications/$id.desktop" ||
+grep -qx 'Exec="/usr/libexec/tavik/tavik-launch" %f' "root/usr/share/applications/$id.desktop" ||
     fail "entry: $(grep Exec "root/usr/share/applications/$id.desktop")"
 grep -qx "exec '/usr/games/tavik' \"\$@\"" root/usr/libexec/tavik/tavik-launch ||
     fail "launcher: $(grep exec root/usr/libexec/tavik/tavik-launch)"

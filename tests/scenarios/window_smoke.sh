@@ -574,6 +574,25 @@ press space
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after the solved board"
 
+# --- 10b. Puzzle files: the daily size and the Sunday size open in the
+# window as the replay driver shows them, and play there the same way.
+for grid in grid-15x15.ipuz grid-21x21.puz; do
+    file=$(realpath "$(dirname "$0")/../data/puzzles/$grid")
+    start_game "file-$grid" "$file"
+    press x
+    reference board "" --puzzle "$file" x "<shot:board>"
+    wait_for_screen board
+    press Right q
+    reference typed "" --puzzle "$file" x "<Right>" q "<shot:typed>"
+    wait_for_screen typed
+    press Escape n
+    reference final "" --puzzle "$file" x "<Right>" q "<Esc>" n
+    wait_for_screen final
+    press space
+    wait_for_end
+    [ "$status" -eq 0 ] || fail "exit status $status after $grid"
+done
+
 # --- 11. The window held to the display: on 1920 x 1080, --scale 3 (1920 x
 # 1440) is lowered to the largest that fits, with one line saying so, and
 # the window lies wholly on the display; --scale 1 stays 640 x 480.
