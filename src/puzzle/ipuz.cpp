@@ -42,12 +42,6 @@ namespace {
 
 using nlohmann::json;
 
-PuzzleFile failure(std::string error) {
-    PuzzleFile file;
-    file.error = std::move(error);
-    return file;
-}
-
 // How deep arrays and objects nest, counting only brackets outside strings.
 int nesting_depth(std::string_view text) {
     int depth = 0, deepest = 0;
@@ -74,22 +68,14 @@ int nesting_depth(std::string_view text) {
     return deepest;
 }
 
-// Takes nothing from the parser but the words of its first error.
-struct SyntaxError {
+// The library's own builder of values, keeping the words of the first
+// syntax error instead of throwing them: one parse, and no exceptions, so
+// that the web page's build of the reader needs none.
+struct Builder : nlohmann::detail::json_sax_dom_parser<json> {
+    explicit Builder(json& into) : json_sax_dom_parser(into, false) {}
     std::string message = "the file ends too early";
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(json::number_integer_t) { return true; }
-    bool number_unsigned(json::number_unsigned_t) { return true; }
-    bool number_float(json::number_float_t, const json::string_t&) { return true; }
-    bool string(json::string_t&) { return true; }
-    bool binary(json::binary_t&) { return true; }
-    bool start_object(size_t) { return true; }
-    bool key(json::string_t&) { return true; }
-    bool end_object() { return true; }
-    bool start_array(size_t) { return true; }
-    bool end_array() { return true; }
-    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& error) {
+    template <class Exception>
+    bool parse_error(size_t, const std::string&, const Exception& error) {
         // The library's words after its own prefix: "parse error at line 1,
         // column 5: syntax error while parsing ...".
         message = error.what();
@@ -243,49 +229,44 @@ std::string match_clues(std::vector<Entry>& words, const std::vector<Clue>& clue
 
 }  // namespace
 
-PuzzleFile read_ipuz(std::string_view bytes) {
+// Reads the file into `file`; "" when it plays, else what is wrong. Every
+// failure leaves by one plain return, which keeps the reader small.
+static std::string read_ipuz_into(std::string_view bytes, PuzzleFile& file) {
     std::string_view text = bytes;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     size_t bad = 0;
-    if (!valid_utf8(text, &bad))
-        return failure("not valid UTF-8 (byte " + std::to_string(bad + 1) + ")");
+    if (!valid_utf8(text, &bad)) return "not valid UTF-8 (byte " + std::to_string(bad + 1) + ")";
     // The old wrapping of the object, as a call: ipuz({...}).
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string_view::npos && text.substr(first, 5) == "ipuz(") {
         const size_t close = text.find_last_of(')');
         if (close == std::string_view::npos || close < first + 5)
-            return failure("not valid JSON: \"ipuz(\" is never closed");
+            return "not valid JSON: \"ipuz(\" is never closed";
         text = text.substr(first + 5, close - first - 5);
     }
     if (nesting_depth(text) > max_json_depth)
-        return failure("the JSON nests deeper than " + std::to_string(max_json_depth) + " levels");
-    // Parsed without exceptions, so that the web page's build of the reader
-    // needs none; the words of a syntax error come from a second pass.
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        SyntaxError syntax;
-        json::sax_parse(text.begin(), text.end(), &syntax);
-        return failure("not valid JSON: " + syntax.message);
-    }
-    if (!root.is_object()) return failure("not an .ipuz file: the JSON is no object");
-    if (!is_crossword(root)) return failure("not a crossword: the .ipuz file is of another kind");
+        return "the JSON nests deeper than " + std::to_string(max_json_depth) + " levels";
+    json root;
+    Builder builder(root);
+    if (!json::sax_parse(text.begin(), text.end(), &builder))
+        return "not valid JSON: " + builder.message;
+    if (!root.is_object()) return "not an .ipuz file: the JSON is no object";
+    if (!is_crossword(root)) return "not a crossword: the .ipuz file is of another kind";
 
     const json* dimensions = member(root, "dimensions");
-    if (!dimensions || !dimensions->is_object())
-        return failure("the .ipuz file has no \"dimensions\"");
+    if (!dimensions || !dimensions->is_object()) return "the .ipuz file has no \"dimensions\"";
     // A side outside -1..9999 is no side; -1 stands for a missing one.
     std::int64_t sides[2] = {-1, -1};
     for (size_t i = 0; i < 2; ++i) {
         if (const json* field = member(*dimensions, i == 0 ? "width" : "height"))
             sides[i] = whole_number(*field).value_or(-1);
     }
-    if (sides[0] < 0 || sides[1] < 0)
-        return failure("the .ipuz dimensions are not two whole numbers");
+    if (sides[0] < 0 || sides[1] < 0) return "the .ipuz dimensions are not two whole numbers";
     if (sides[0] > 9999 || sides[1] > 9999)
-        return failure("the grid is " + std::to_string(sides[0]) + " x " +
-                       std::to_string(sides[1]) + "; the largest that plays is 25 x 25");
+        return "the grid is " + std::to_string(sides[0]) + " x " + std::to_string(sides[1]) +
+               "; the largest that plays is 25 x 25";
     const int width = int(sides[0]), height = int(sides[1]);
-    if (std::string error = check_sides(width, height); !error.empty()) return failure(error);
+    if (std::string error = check_sides(width, height); !error.empty()) return error;
 
     std::string block = "#", empty = "0";
     if (const json* b = member(root, "block"))
@@ -294,18 +275,17 @@ PuzzleFile read_ipuz(std::string_view bytes) {
         if (const auto t = cell_text(*e)) empty = *t;
 
     const json* grid = member(root, "puzzle");
-    if (!grid) return failure("the .ipuz file has no \"puzzle\" grid");
+    if (!grid) return "the .ipuz file has no \"puzzle\" grid";
     if (std::string error = check_rows(*grid, "puzzle", width, height); !error.empty())
-        return failure(error);
+        return error;
     const json* solution = member(root, "solution");
     if (!solution || solution->is_null())
-        return failure("the .ipuz file has no \"solution\": it could never be solved");
+        return "the .ipuz file has no \"solution\": it could never be solved";
     if (std::string error = check_rows(*solution, "solution", width, height); !error.empty())
-        return failure(error);
+        return error;
     const json* saved = member(root, "saved");
     const bool has_saved = saved && check_rows(*saved, "saved", width, height).empty();
 
-    PuzzleFile file;
     Puzzle& puzzle = file.puzzle;
     puzzle.width = width;
     puzzle.height = height;
@@ -360,7 +340,7 @@ PuzzleFile read_ipuz(std::string_view bytes) {
 
     std::vector<Clue> across, down;
     const json* clues = member(root, "clues");
-    if (!clues || !clues->is_object()) return failure("the .ipuz file has no \"clues\"");
+    if (!clues || !clues->is_object()) return "the .ipuz file has no \"clues\"";
     for (const auto& [key, list] : clues->items()) {
         const std::string direction = key.substr(0, key.find(':'));
         std::vector<Clue>* into = direction == "Across" ? &across
@@ -368,21 +348,30 @@ PuzzleFile read_ipuz(std::string_view bytes) {
                                                         : nullptr;
         if (!into) continue;
         if (!read_clues(list, *into))
-            return failure("the " + direction +
-                           " clues hold one that is neither [number, text], "
-                           "{\"number\", \"clue\"} nor a text");
+            return "the " + direction +
+                   " clues hold one that is neither [number, text], "
+                   "{\"number\", \"clue\"} nor a text";
     }
     if (std::string error = match_clues(puzzle.across, across, "across"); !error.empty())
-        return failure(error);
-    if (std::string error = match_clues(puzzle.down, down, "down"); !error.empty())
-        return failure(error);
+        return error;
+    if (std::string error = match_clues(puzzle.down, down, "down"); !error.empty()) return error;
 
     puzzle.title = text_field(root, "title");
     puzzle.author = text_field(root, "author");
     puzzle.copyright = text_field(root, "copyright");
     const std::string intro = text_field(root, "intro"), notes = text_field(root, "notes");
     puzzle.notes = intro.empty() ? notes : notes.empty() ? intro : intro + "\n" + notes;
-    if (std::string error = settle_answers(puzzle); !error.empty()) return failure(error);
+    if (std::string error = settle_answers(puzzle); !error.empty()) return error;
+    return "";
+}
+
+PuzzleFile read_ipuz(std::string_view bytes) {
+    PuzzleFile file;
+    file.error = read_ipuz_into(bytes, file);
+    if (!file.ok()) {
+        file.puzzle = Puzzle();
+        file.notices.clear();
+    }
     return file;
 }
 

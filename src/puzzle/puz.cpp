@@ -62,12 +62,6 @@ uint16_t u16(std::string_view bytes, size_t at) {
                     static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
-PuzzleFile failure(std::string error) {
-    PuzzleFile file;
-    file.error = std::move(error);
-    return file;
-}
-
 // The strings of the file, undecoded, as they lie in it.
 struct Strings {
     std::string_view title, author, copyright, notes;
@@ -158,26 +152,27 @@ uint16_t unlocked_checksum(const Puzzle& puzzle, std::string_view letters) {
     return puz_checksum(by_column);
 }
 
-PuzzleFile read_puz(std::string_view bytes) {
+// Reads the file into `file`; "" when it plays, else what is wrong. Every
+// failure leaves by one plain return, which keeps the reader small.
+static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
     if (bytes.size() < header_size)
-        return failure("truncated: the .puz header needs " + std::to_string(header_size) +
-                       " bytes, the file holds " + std::to_string(bytes.size()));
+        return "truncated: the .puz header needs " + std::to_string(header_size) +
+               " bytes, the file holds " + std::to_string(bytes.size());
     const int width = static_cast<unsigned char>(bytes[0x2C]);
     const int height = static_cast<unsigned char>(bytes[0x2D]);
-    if (std::string error = check_sides(width, height); !error.empty()) return failure(error);
+    if (std::string error = check_sides(width, height); !error.empty()) return error;
     const size_t squares = size_t(width) * size_t(height);
     if (bytes.size() < header_size + 2 * squares)
-        return failure("truncated: the grids of a " + std::to_string(width) + " x " +
-                       std::to_string(height) + " puzzle need " +
-                       std::to_string(header_size + 2 * squares) + " bytes, the file holds " +
-                       std::to_string(bytes.size()));
+        return "truncated: the grids of a " + std::to_string(width) + " x " +
+               std::to_string(height) + " puzzle need " +
+               std::to_string(header_size + 2 * squares) + " bytes, the file holds " +
+               std::to_string(bytes.size());
     const std::string_view solution = bytes.substr(header_size, squares);
     const std::string_view state = bytes.substr(header_size + squares, squares);
     const std::string_view version = bytes.substr(0x18, 4);
     const bool utf8 = version[0] >= '2' && version[0] <= '9';
     const bool notes_summed = !(version[0] == '1' && version[1] == '.' && version[2] < '3');
 
-    PuzzleFile file;
     Puzzle& puzzle = file.puzzle;
     puzzle.width = width;
     puzzle.height = height;
@@ -196,8 +191,8 @@ PuzzleFile read_puz(std::string_view bytes) {
     const size_t words = puzzle.across.size() + puzzle.down.size();
     const size_t clue_count = u16(bytes, 0x2E);
     if (clue_count != words)
-        return failure("the file holds " + std::to_string(clue_count) + " clues but its grid has " +
-                       std::to_string(words) + " words");
+        return "the file holds " + std::to_string(clue_count) + " clues but its grid has " +
+               std::to_string(words) + " words";
 
     Strings raw;
     StringReader reader(bytes, header_size + 2 * squares);
@@ -209,13 +204,13 @@ PuzzleFile read_puz(std::string_view bytes) {
     };
     if (!take(raw.title, "the title") || !take(raw.author, "the author") ||
         !take(raw.copyright, "the copyright"))
-        return failure(file.error);
+        return file.error;
     raw.clues.resize(clue_count);
     for (size_t i = 0; i < clue_count; ++i)
         if (!take(raw.clues[i],
                   "clue " + std::to_string(i + 1) + " of " + std::to_string(clue_count)))
-            return failure(file.error);
-    if (!take(raw.notes, "the notes")) return failure(file.error);
+            return file.error;
+    if (!take(raw.notes, "the notes")) return file.error;
 
     std::string error;
     const auto decode = [&](std::string_view text, const char* what) {
@@ -240,7 +235,7 @@ PuzzleFile read_puz(std::string_view bytes) {
         const std::string what = std::to_string(entry.number) + (across ? " across" : " down");
         entry.clue = decode(raw.clues[next_clue++], ("the clue of " + what).c_str());
     }
-    if (!error.empty()) return failure(error);
+    if (!error.empty()) return error;
 
     // The extra sections.
     std::vector<std::string> bad_sums;
@@ -249,21 +244,21 @@ PuzzleFile read_puz(std::string_view bytes) {
     while (at < bytes.size()) {
         if (bytes.find_first_not_of('\0', at) == std::string_view::npos) break;
         if (bytes.size() - at < 8)
-            return failure("truncated: " + std::to_string(bytes.size() - at) +
-                           " bytes after the notes are too few for an extra section");
+            return "truncated: " + std::to_string(bytes.size() - at) +
+                   " bytes after the notes are too few for an extra section";
         const std::string_view name = bytes.substr(at, 4);
         const size_t length = u16(bytes, at + 4);
         if (bytes.size() - at < 8 + length + 1)
-            return failure("truncated: the extra section " + quoted(name) + " needs " +
-                           std::to_string(8 + length + 1) + " bytes, the file has " +
-                           std::to_string(bytes.size() - at) + " left");
+            return "truncated: the extra section " + quoted(name) + " needs " +
+                   std::to_string(8 + length + 1) + " bytes, the file has " +
+                   std::to_string(bytes.size() - at) + " left";
         const std::string_view data = bytes.substr(at + 8, length);
         if (puz_checksum(data) != u16(bytes, at + 6)) bad_sums.push_back(quoted(name));
         if (name == "GRBS" || name == "GEXT") {
             if (length != squares)
-                return failure("the extra section " + std::string(name) + " holds " +
-                               std::to_string(length) + " bytes, the grid has " +
-                               std::to_string(squares) + " squares");
+                return "the extra section " + std::string(name) + " holds " +
+                       std::to_string(length) + " bytes, the grid has " + std::to_string(squares) +
+                       " squares";
             (name == "GRBS" ? rebus_grid : flags) = data;
         } else if (name == "RTBL") {
             rebus_table = data;
@@ -273,7 +268,7 @@ PuzzleFile read_puz(std::string_view bytes) {
 
     std::vector<RebusEntry> rebus;
     if (!rebus_table.empty() && !parse_rebus_table(rebus_table, rebus))
-        return failure("the rebus table (RTBL) is not a list of \"key:answer;\"");
+        return "the rebus table (RTBL) is not a list of \"key:answer;\"";
     for (size_t i = 0; i < squares; ++i) {
         GridSquare& square = puzzle.squares[i];
         if (square.block) continue;
@@ -289,12 +284,12 @@ PuzzleFile read_puz(std::string_view bytes) {
         for (const RebusEntry& entry : rebus)
             if (entry.key == key - 1) found = &entry;
         if (!found)
-            return failure("the rebus square at " + square_name(row, column) + " has key " +
-                           std::to_string(key - 1) + ", which the rebus table lacks");
+            return "the rebus square at " + square_name(row, column) + " has key " +
+                   std::to_string(key - 1) + ", which the rebus table lacks";
         square.answer = decode(found->answer, "a rebus answer");
-        if (!error.empty()) return failure(error);
+        if (!error.empty()) return error;
     }
-    if (std::string bad = settle_answers(puzzle); !bad.empty()) return failure(bad);
+    if (std::string bad = settle_answers(puzzle); !bad.empty()) return bad;
 
     // The checksums, from the bytes as they are in the file.
     const uint16_t cib = puz_checksum(bytes.substr(0x2C, 8));
@@ -324,6 +319,16 @@ PuzzleFile read_puz(std::string_view bytes) {
             list += (i == 0 ? "" : i + 1 == bad.size() ? " and " : ", ") + bad[i];
         file.notices.push_back("checksums disagree with what the file holds (" + list +
                                "); it plays as read");
+    }
+    return "";
+}
+
+PuzzleFile read_puz(std::string_view bytes) {
+    PuzzleFile file;
+    file.error = read_puz_into(bytes, file);
+    if (!file.ok()) {
+        file.puzzle = Puzzle();
+        file.notices.clear();
     }
     return file;
 }
