@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/art.h"
 #include "game/game.h"
@@ -48,20 +49,26 @@ static_assert([] {
 constexpr std::string_view comments_line = "            Your Comments Are Welcome              ";
 static_assert(comments_line.size() == 51);
 
-// Lines as one text to be read out: each without its padding, one after
-// another.
+// Lines as one text to be read out: each without its padding, a sentence
+// of its own, except that a short word ("by") joins its neighbours.
 std::string in_words(std::initializer_list<std::string_view> lines) {
-    std::string words;
-    for (std::string_view line : lines) {
+    const auto trimmed = [](std::string_view line) {
         const size_t first = line.find_first_not_of(' ');
-        if (first == std::string_view::npos) continue;
-        line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
-        if (!words.empty()) words += ' ';
-        words += line;
-        // A short word ("by") runs on into the next line.
-        if (line.size() > 3 && line.back() != '.' && line.back() != ':') words += '.';
+        if (first == std::string_view::npos) return std::string_view();
+        return line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    };
+    std::vector<std::string_view> words;
+    for (std::string_view line : lines)
+        if (!trimmed(line).empty()) words.push_back(trimmed(line));
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) text += ' ';
+        text += words[i];
+        const bool joins =
+            words[i].size() <= 3 || (i + 1 < words.size() && words[i + 1].size() <= 3);
+        if (!joins && words[i].back() != '.' && words[i].back() != ':') text += '.';
     }
-    return words;
+    return text;
 }
 
 }  // namespace

@@ -722,3 +722,199 @@ test("a click on the page beside the screen, then keys: the game gets them, and 
     replay.remove();
   }
 });
+
+describe("a game by taps alone, with the page's own keys", () => {
+  const play = [..."abcdefghijklmnopqrstuvwxyz", "<Space>", "\\", "<Left>", "<Up>", "<Down>", "<Right>", "<Esc>"];
+  const offered = {
+    title: ["<Enter>"], play, solution: ["<Enter>"], "save-prompt": ["y", "n"],
+    "continue-prompt": ["c", "r"], closing: [],
+  };
+  // Each step: the keys tapped, then the screen that must be up and the
+  // keys it offers.
+  const first = [
+    [["<Enter>"], "board", "play"],
+    [["q", "<Right>", "u", "<Right>", "a"], "letters", "play"],
+    [["<Left>", "<Space>"], "erased", "play"],
+    [["\\"], "solution", "solution"],
+    [["<Enter>"], "back", "play"],
+    [["<Down>"], "moved", "play"],
+    [["<Esc>"], "save-prompt", "save-prompt"],
+    [["y"], "final", "closing"],
+  ];
+  const second = [
+    [["<Enter>"], "continue-prompt", "continue-prompt"],
+    [["c"], "continued", "play"],
+  ];
+  const script = (steps) => steps.flatMap(([keys, shot]) => (shot === "final" ? keys : [...keys, `<shot:${shot}>`]));
+
+  // Counts the clicks on the page's keys and its buttons (a tap becomes one
+  // after its touch events), so that a test knows a tap has arrived.
+  const countTaps = () => {
+    window.__taps = 0;
+    document.addEventListener("click", (e) => {
+      if (e.target.closest("button")) ++window.__taps;
+    }, true);
+  };
+
+  // The keys on show, each with its box, and the view's box.
+  const onShow = (game) => game.page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const keys = [...document.querySelectorAll("#touch-keys button")].filter((b) => b.checkVisibility());
+    return { keys: keys.map((b) => ({ key: b.dataset.key, box: box(b) })), view: box(document.getElementById("view")),
+             window: [innerWidth, innerHeight] };
+  });
+
+  async function tap(game, selector, taps) {
+    const button = await game.page.evaluateHandle((s) => {
+      return typeof s === "string" ? document.querySelector(s)
+                                   : [...document.querySelectorAll("#touch-keys button")]
+                                       .find((b) => b.dataset.key === s.key && b.checkVisibility());
+    }, selector);
+    await button.tap();
+    await waitFor("the tap", async () => (await game.page.evaluate(() => window.__taps)) >= taps);
+    return taps;
+  }
+
+  async function assertOffered(game, screen, what) {
+    const shown = await onShow(game);
+    assert.deepEqual(shown.keys.map((k) => k.key), offered[screen], `${what}: the keys on show`);
+    const v = shown.view;
+    for (const { key, box } of shown.keys) {
+      assert.ok(box.width >= 44 && box.height >= 44, `${what}: ${key} is ${box.width} x ${box.height}`);
+      assert.ok(box.right <= v.left || box.left >= v.right || box.bottom <= v.top || box.top >= v.bottom,
+                `${what}: ${key} covers the screen`);
+      assert.ok(box.left >= 0 && box.top >= 0 && box.right <= shown.window[0] + 0.5 &&
+                box.bottom <= shown.window[1] + 0.5, `${what}: ${key} is off the page`);
+    }
+  }
+
+  for (const [what, viewport] of [
+    ["a phone held upright", { width: 390, height: 844, deviceScaleFactor: 3 }],
+    ["a phone on its side", { width: 844, height: 390, deviceScaleFactor: 3 }],
+    ["a tablet", { width: 820, height: 1180, deviceScaleFactor: 2 }],
+  ]) {
+    test(`${what}: every screen, the save and a new start, each step as the replay shows it`, async () => {
+      const replay = new Replay(driver);
+      const game = await openPage(chromium.browser, server.url,
+                                  { viewport: { ...viewport, isMobile: true, hasTouch: true }, before: countTaps });
+      try {
+        const shots = replay.run(script(first));
+        await game.settle("the title", { blinking: true });
+        // Before a touch the page offers no keys; a touch anywhere shows them.
+        assert.deepEqual((await onShow(game)).keys, []);
+        await game.page.touchscreen.tap(viewport.width - 2, viewport.height - 2);
+        await waitFor("the keys", async () => (await onShow(game)).keys.length > 0);
+        await assertOffered(game, "title", "the title");
+        let taps = 0;
+        const sent = [];
+        for (const [steps, shots_, run] of [[first, shots, 1], [second, null, 2]]) {
+          const replayed = shots_ ?? replay.run(script(second));
+          for (const [keys, shot, screen] of steps) {
+            for (const key of keys) taps = await tap(game, { key }, taps + 1);
+            sent.push(...keys);
+            await game.settle(`shot ${shot}`);
+            assertSameScreen(`${what}, game ${run}: ${shot}`, await game.screen(), replayed[shot]);
+            await assertOffered(game, screen, `${what}, game ${run}: ${shot}`);
+            if (screen !== "closing") assert.deepEqual((await game.seam()).keys, sent, "the journal");
+          }
+          if (run === 1) {
+            assert.equal((await game.seam()).ended, true);
+            assert.deepEqual(await storedSave(game), replay.saveFile(), "the save file");
+            const again = await game.page.$eval("#again", (b) => {
+              const r = b.getBoundingClientRect();
+              return { shown: b.checkVisibility(), width: r.width, height: r.height };
+            });
+            assert.ok(again.shown && again.width >= 44 && again.height >= 44, JSON.stringify(again));
+            taps = await tap(game, "#again", taps + 1);
+            sent.length = 0;
+            await game.settle("the title again", { blinking: true });
+            await assertOffered(game, "title", "the title again");
+          }
+        }
+        assert.equal(await game.page.evaluate(() => window.__keydowns), 0, "a keydown was sent");
+      } finally {
+        await game.close();
+        replay.remove();
+      }
+    });
+  }
+
+  test("a keyboard puts the keys away and keeps working; a touch brings them back", async () => {
+    const replay = new Replay(driver);
+    const tokens = ["x", "a", "<shot:typed>", "b", "<shot:tapped>"];
+    const shots = replay.run(tokens);
+    const game = await openPage(chromium.browser, server.url,
+                                { viewport: { width: 1024, height: 768, hasTouch: true }, before: countTaps });
+    try {
+      await game.settle("the title", { blinking: true });
+      await game.page.touchscreen.tap(1000, 760);
+      await waitFor("the keys", async () => (await onShow(game)).keys.length === 1);
+      await game.type(["x", "a"]);
+      await game.settle("the keys typed");
+      assertSameScreen("typed", await game.screen(), shots.typed);
+      assert.deepEqual((await onShow(game)).keys, [], "the keys stayed out with a keyboard");
+      await game.page.touchscreen.tap(1000, 760);
+      await waitFor("the keys back", async () => (await onShow(game)).keys.length === play.length);
+      await tap(game, { key: "b" }, 1);
+      await game.settle("the tap");
+      assertSameScreen("tapped", await game.screen(), shots.tapped);
+    } finally {
+      await game.close();
+      replay.remove();
+    }
+  });
+});
+
+describe("for screen readers, the page says what the screen shows", () => {
+  // Every name in the accessibility tree, as a screen reader gets it.
+  async function spoken(game) {
+    const names = [];
+    const walk = (node) => {
+      if (node.name) names.push(node.name);
+      for (const child of node.children ?? []) walk(child);
+    };
+    walk(await game.page.accessibility.snapshot());
+    return names.join("\n");
+  }
+
+  test("the title, the cell under the cursor with both clues after each arrow key, the prompts, the closing text",
+       async () => {
+    const game = await openPage(chromium.browser, server.url);
+    try {
+      assert.equal(await game.page.$eval("#spoken", (e) => e.getAttribute("aria-live")), "polite");
+      await game.settle("the title", { blinking: true });
+      assert.match(await spoken(game), /VOXTARILE Crossword\..*Press Any Key/);
+      const steps = [
+        ["x", "Row 1, column 3: empty. 1 Across: Smut. 1 Down: Evening social."],
+        ["<Right>", "Row 1, column 4: empty. 1 Across: Smut. 2 Down: Mine find."],
+        ["<Down>", "Row 2, column 4: empty. 9 Across: Blacksmith's workshop. 2 Down: Mine find."],
+        ["<Left>", "Row 2, column 3: empty. 9 Across: Blacksmith's workshop. 1 Down: Evening social."],
+        ["o", "Row 2, column 3: O. 9 Across: Blacksmith's workshop. 1 Down: Evening social."],
+        ["<Up>", "Row 1, column 3: empty. 1 Across: Smut. 1 Down: Evening social."],
+        ["\\", "The solution is shown. Press any key to go back."],
+        ["<Space>", "Row 1, column 3: empty. 1 Across: Smut. 1 Down: Evening social."],
+        ["<Esc>", "Want to save? Y or N"],
+      ];
+      for (const [key, words] of steps) {
+        await game.type([key]);
+        await game.settle(key);
+        const said = await spoken(game);
+        assert.ok(said.includes(words), `after ${key}: ${said}`);
+      }
+      await game.type(["y"]);
+      await game.settle("the closing screen");
+      assert.match(await spoken(game), /The VOXTARILE Crossword\. Published Every Monday by Voxtarile Puzzle Workshop\..*Your Comments Are Welcome\./);
+      // The board it saved: the next start asks.
+      await game.page.click("#again");
+      await game.settle("the title again", { blinking: true });
+      await game.type(["x"]);
+      await game.settle("the prompt");
+      assert.ok((await spoken(game)).includes("Want to continue or renew? C or R"));
+    } finally {
+      await game.close();
+    }
+  });
+});

@@ -56,6 +56,12 @@ void tavik_web_puzzle_opened(const char* save_name, const char* error);
 // page's status line.
 void tavik_web_status(const char* status);
 
+// What the screen in front of the player is (a ScreenSummary::Kind as a
+// number) and shows: in play the current cell and both clues, elsewhere the
+// screen's words.
+void tavik_web_screen(int kind, int row, int column, const char* letter, int across_number,
+                      const char* across, int down_number, const char* down, const char* text);
+
 // One line in the page's message line.
 void tavik_web_report(const char* line);
 }

@@ -229,7 +229,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  tavik_web_start__deps: ['$TavikPage', '$TavikSaveCheck', '$TavikPuzzleCheck', '$TavikStop'],
+  tavik_web_start__deps: ['$TavikPage', '$TavikSaveCheck', '$TavikTokens', '$TavikPuzzleCheck', '$TavikStop'],
   tavik_web_start: function() {
     var canvas = Module['canvas'];
     var seam = Module['tavik'];
@@ -412,6 +412,39 @@ mergeInto(LibraryManager.library, {
   // The game says so after every key: the line is touched only when it changes.
   $TavikStatus: {shown: ''},
   tavik_web_status__deps: ['$TavikStatus'],
+  // The screen in front of the player, for the page's on-screen keys and
+  // its text for screen readers: page.screen({kind, row, column, letter,
+  // across: {number, clue}, down: {number, clue}, text}).
+  tavik_web_screen: function(kind, row, column, letter, acrossNumber, across, downNumber, down, text) {
+    var kinds = ['title', 'play', 'solution', 'save-prompt', 'continue-prompt', 'closing'];
+    if (!Module['page'].screen) return;
+    Module['page'].screen({
+      kind: kinds[kind] || 'title',
+      row: row,
+      column: column,
+      letter: UTF8ToString(letter),
+      across: {number: acrossNumber, clue: UTF8ToString(across)},
+      down: {number: downNumber, clue: UTF8ToString(down)},
+      text: UTF8ToString(text),
+    });
+  },
+
+  // The page's own keys: Module.pressToken(token) hands the game the key a
+  // replay driver token stands for, as a keydown would; true when it took it.
+  $TavikTokens__deps: ['$TavikPage'],
+  $TavikTokens__postset: "Module['pressToken'] = TavikTokens.press;",
+  $TavikTokens: {
+    press: function(token) {
+      var stack = stackSave();
+      var taken = _tavik_web_token(allocateUTF8OnStack(token));
+      stackRestore(stack);
+      if (!taken) return false;
+      Module['tavik'].waiting = false;
+      if (TavikPage.wake) TavikPage.wake();
+      return true;
+    },
+  },
+
   tavik_web_status: function(status) {
     var text = UTF8ToString(status);
     if (text === TavikStatus.shown) return;

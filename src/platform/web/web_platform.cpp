@@ -131,6 +131,13 @@ bool WebPlatform::key_down(std::string_view key, std::string_view code, char32_t
     return true;
 }
 
+bool WebPlatform::token_down(std::string_view token) {
+    const auto press = press_of_token(token);
+    if (!press || !std::holds_alternative<KeyPress>(*press)) return false;
+    presses_.push_back(*press);
+    return true;
+}
+
 bool WebPlatform::pointer_down(int x, int y) {
     if (presented_mode_ != Mode::graphics || x < 0 || x >= screen_width || y < 0 ||
         y >= screen_height)
@@ -263,6 +270,14 @@ void WebPlatform::set_status(std::string_view status) {
     tavik_web_status(std::string(status).c_str());
 }
 
+void WebPlatform::describe_screen(const ScreenSummary& summary) {
+    if (described_ == summary) return;
+    described_ = summary;
+    tavik_web_screen(int(summary.kind), summary.row, summary.column, summary.letter.c_str(),
+                     summary.across_number, summary.across.c_str(), summary.down_number,
+                     summary.down.c_str(), summary.text.c_str());
+}
+
 void WebPlatform::finish(const Screen& screen) {
     // A game that has ended leaves no journal, and its last screen is shown
     // even if the journal went on past it.
@@ -286,6 +301,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_key(const char* key, const char* c
 extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_click(int x, int y) {
     if (!tavik::active) return 0;
     return tavik::active->pointer_down(x, y) ? 1 : 0;
+}
+
+// Called by the page for a tap on one of its own keys, with the replay
+// driver's token for the key; 1 when the game took it.
+extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_token(const char* token) {
+    if (!tavik::active) return 0;
+    return tavik::active->token_down(token) ? 1 : 0;
 }
 
 // Called by the page whenever the frame it shows the picture in changes

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -45,6 +46,9 @@ class WebPlatform final : public Platform {
     void finish(const Screen& screen) override;
     // On the page's status line.
     void set_status(std::string_view status) override;
+    // To the page, which offers the keys that screen takes and says it in
+    // text for screen readers; each change once.
+    void describe_screen(const ScreenSummary& summary) override;
 
     // A keydown from the page. True when it is a key for the game, which the
     // page then keeps from the browser (no scrolling, no shortcut).
@@ -54,6 +58,9 @@ class WebPlatform final : public Platform {
     // backing store. True when it lands on the graphics screen, which takes
     // it as a click; the text screen has nothing to click.
     bool pointer_down(int x, int y);
+    // A key of the page's own (an on-screen key), as the replay driver's
+    // token for it. True when it is a key: a click or no token is none.
+    bool token_down(std::string_view token);
 
   private:
     // Puts on the canvas what changed since the last time: all of it when
@@ -81,6 +88,8 @@ class WebPlatform final : public Platform {
     std::vector<int32_t> sent_;
     // Empty polls in a row with nothing else done between them: from the
     // second on, the game is idle in its key loop and may be suspended.
+    // What the page was last told of the screen.
+    std::optional<ScreenSummary> described_;
     int idle_polls_ = 0;
 };
 
