@@ -374,12 +374,15 @@ TEST(HostileFiles, PuzFilesThatAreNotWhole) {
     cases.push_back({"bad UTF-8 in a 2.0 clue", utf8, "the clue of 2 down is not valid UTF-8"});
     expect_errors(cases);
 
-    // The same bytes in a version 1.3 file are ISO-8859-1, and read.
+    // The same bytes in a version 1.3 file are ISO-8859-1 (with the
+    // Windows code page's quotes), and read.
     std::string latin1 = make_puz({"CAT", "ARE", "TEN"}, clue_list(6));
-    latin1.replace(latin1.find("Clue 3"), 6, "Clu\xe9 3");
+    latin1.replace(latin1.find("Clue 3"), 6,
+                   "Clu\xe9 \x93"
+                   "3\x94");
     const PuzzleFile file = read_puzzle(latin1);
     ASSERT_TRUE(file.ok()) << file.error;
-    EXPECT_EQ(file.puzzle.down[1].clue, "Clu\u00e9 3");
+    EXPECT_EQ(file.puzzle.down[1].clue, "Clu\u00e9 \u201c3\u201d");
     EXPECT_EQ(file.notices.size(), 1u);  // its checksums are of the old clue
 }
 
@@ -556,6 +559,12 @@ TEST(Text, Utf8IsCheckedAndLatin1Converted) {
     for (const char* good : {"", "plain", "é", "€", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"})
         EXPECT_TRUE(valid_utf8(good)) << good;
     EXPECT_EQ(latin1_to_utf8("caf\xe9 \xa9\xff"), "café ©ÿ");
+    // The bytes publishers write from the Windows code page; its unused
+    // places stay control characters.
+    EXPECT_EQ(latin1_to_utf8("\x93Quoted\x94 \x97 it\x92s \x80"
+                             "5\x85"),
+              "\u201cQuoted\u201d \u2014 it\u2019s \u20ac5\u2026");
+    EXPECT_EQ(latin1_to_utf8("\x81\x9d"), "\u0081\u009d");
 }
 
 }  // namespace

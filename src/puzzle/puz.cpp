@@ -9,7 +9,8 @@
 //   0x0E  2  checksum of the 8 bytes at 0x2C (the CIB)
 //   0x10  8  the masked checksums: 4 low bytes, then 4 high bytes
 //   0x18  4  version, "1.3\0"; from "2.0" the strings are UTF-8, before
-//            that ISO-8859-1
+//            that ISO-8859-1 (0x80..0x9F read as Windows-1252, see
+//            latin1_to_utf8)
 //   0x1C  2  unused
 //   0x1E  2  a locked puzzle's checksum of its unlocked solution
 //   0x20 12  unused

@@ -155,9 +155,18 @@ bool ascii_letter(char c) {
 }  // namespace
 
 std::string latin1_to_utf8(std::string_view latin1) {
+    // Windows-1252's characters at 0x80..0x9F; its five unused places keep
+    // their ISO-8859-1 control characters.
+    static constexpr uint16_t windows[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     std::string out;
     out.reserve(latin1.size());
-    for (const char c : latin1) append_utf8(out, static_cast<unsigned char>(c));
+    for (const char c : latin1) {
+        const auto byte = static_cast<unsigned char>(c);
+        append_utf8(out, byte >= 0x80 && byte < 0xA0 ? windows[byte - 0x80] : byte);
+    }
     return out;
 }
 

@@ -8,7 +8,10 @@
 
 namespace tavik::puzzle {
 
-// Each byte of ISO-8859-1 as the code point of the same value.
+// ISO-8859-1 as UTF-8: each byte the code point of the same value, but for
+// 0x80..0x9F, control characters no puzzle means, which are read as the
+// Windows code page that publishers write them from (0x93 and 0x94 curly
+// double quotes, 0x97 a dash, 0x80 the euro sign).
 std::string latin1_to_utf8(std::string_view latin1);
 
 // Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates,
