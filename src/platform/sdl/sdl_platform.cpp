@@ -419,6 +419,38 @@ struct SdlPlatform::Impl {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e, keyboard);
     }
+    // What is queued already, right after a wait took in the X events.
+    void take_queued(Keyboard& keyboard) {
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            handle(e, keyboard);
+    }
+
+    // The next event, waited for at most `timeout_ms` (-1: no end). On X11
+    // the game sleeps on the connection itself: in SDL's own wait every
+    // event queued from the X events it reads sends the window a wake-up
+    // message, which comes back as one more X event to read and handle.
+    // SDL takes in everything Xlib has read before each sleep, so nothing
+    // waits unseen in Xlib's queue while the connection is quiet; a signal
+    // (SIGTERM, SIGINT) ends the sleep, and SDL makes it a close request.
+    bool wait_event(SDL_Event& e, int timeout_ms) {
+        const auto deadline = timeout_ms < 0 ? Clock::time_point{}
+                                             : Clock::now() + std::chrono::milliseconds(timeout_ms);
+        for (;;) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+            int left = -1;
+            if (timeout_ms >= 0) {
+                left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               deadline - Clock::now() + std::chrono::microseconds(999))
+                               .count());
+                if (left <= 0) return false;
+            }
+            if (!x11 || !x11->wait(left))
+                return timeout_ms < 0 ? SDL_WaitEvent(&e) != 0
+                                      : SDL_WaitEventTimeout(&e, left) != 0;
+        }
+    }
 
     // Presents what changed, then sleeps in the event wait until a key has
     // been delivered, a close is requested or the window has gone.
@@ -426,8 +458,8 @@ struct SdlPlatform::Impl {
         while (!keyboard.has_pending() && !owner.close_requested() && !gone()) {
             present_if_changed(screen);
             SDL_Event e;
-            if (SDL_WaitEvent(&e)) handle(e, keyboard);
-            drain(keyboard);
+            if (wait_event(e, -1)) handle(e, keyboard);
+            take_queued(keyboard);
         }
     }
 };
@@ -507,8 +539,8 @@ void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return;
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, int(left))) impl_->handle(e, keyboard);
-        impl_->drain(keyboard);
+        if (impl_->wait_event(e, int(left))) impl_->handle(e, keyboard);
+        impl_->take_queued(keyboard);
     }
 }
 
@@ -523,7 +555,7 @@ void SdlPlatform::finish(const Screen& screen) {
     // keys and a modifier or lock key alone are no such key.
     while (!close_requested() && !impl_->gone()) {
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) break;
+        if (!impl_->wait_event(e, -1)) break;
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             if (is_fullscreen_key(e.key.keysym))
                 impl_->toggle_fullscreen();

@@ -1,6 +1,7 @@
 #include "platform/sdl/x11_window.h"
 
 #include <SDL_syswm.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +25,7 @@ struct Xlib {
     IoErrorHandler (*set_io_error_handler)(IoErrorHandler) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
     int (*flush)(Display*) = nullptr;
+    int (*connection_number)(Display*) = nullptr;
     Atom (*intern_atom)(Display*, const char*, Bool) = nullptr;
     int (*get_window_property)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
                                unsigned long*, unsigned long*, unsigned char**) = nullptr;
@@ -40,9 +42,9 @@ struct Xlib {
         if (!library) return false;
         if (load(set_error_handler, "XSetErrorHandler") &&
             load(set_io_error_handler, "XSetIOErrorHandler") && load(sync, "XSync") &&
-            load(flush, "XFlush") && load(intern_atom, "XInternAtom") &&
-            load(get_window_property, "XGetWindowProperty") && load(free, "XFree") &&
-            load(move_resize_window, "XMoveResizeWindow"))
+            load(flush, "XFlush") && load(connection_number, "XConnectionNumber") &&
+            load(intern_atom, "XInternAtom") && load(get_window_property, "XGetWindowProperty") &&
+            load(free, "XFree") && load(move_resize_window, "XMoveResizeWindow"))
             return true;
         SDL_UnloadObject(library);
         library = nullptr;
@@ -159,6 +161,13 @@ X11Window::~X11Window() {
     if (current_io != end_with_own_status) watched.x.set_io_error_handler(current_io);
     SDL_UnloadObject(watched.x.library);
     watched = Watched{};
+}
+
+bool X11Window::wait(int timeout_ms) {
+    if (!watched.display) return false;
+    pollfd connection{watched.x.connection_number(watched.display), POLLIN, 0};
+    poll(&connection, 1, timeout_ms);
+    return true;
 }
 
 bool X11Window::notice(const SDL_Event& event) {

@@ -34,6 +34,12 @@ class X11Window {
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
+    // Sleeps until the X connection has something to read, a signal
+    // arrives or `timeout_ms` passes (-1: no end); SDL has flushed what
+    // the game asked of the server as it took in the events. False, at
+    // once, where there is no X11 connection to wait on.
+    bool wait(int timeout_ms);
+
     // Looks at an event; true once the window is gone.
     bool notice(const SDL_Event& event);
     bool gone() const;
