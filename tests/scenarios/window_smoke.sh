@@ -521,9 +521,10 @@ wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after the resize"
 
 # --- 9. Waiting costs no wake-ups: on the title at most one per blink
-# phase (two blinks, four phases), on the board none; a key costs at most
-# one, even with the X server busy, when the events around a key arrive
-# one at a time and each one queued during the wait would call for another.
+# phase (two blinks, four phases), on the board none; keys cost at most one
+# each, even with the X server busy, when the events around a key arrive
+# one at a time and each one queued during a wait would call for another.
+# (The window sleeps on the X connection itself and sends none at all.)
 if command -v python3 >/dev/null && grep -q '^ *RECORD$' <<<"$(xdpyinfo 2>/dev/null)"; then
     start_game ten
     wakeups=$(count_wakeups "$window" 3.8)
