@@ -229,8 +229,10 @@ struct SdlPlatform::Impl {
         const std::string title = window_title(status, closing);
         if (title == shown_title) return;
         shown_title = title;
-        SDL_SetWindowTitle(window, title.c_str());
-        x11->set_title(title.c_str(), latin1_title(title).c_str());
+        // Not through SDL on X11: it converts the title in the C library's
+        // locale, garbling what is not ASCII, and loses memory doing it.
+        if (!x11->set_title(title.c_str(), latin1_title(title).c_str()))
+            SDL_SetWindowTitle(window, title.c_str());
     }
 
     ~Impl() {
