@@ -194,7 +194,7 @@ test("a save loaded during a game drops its journal: the next load starts on the
     for (let i = 0; (await stored(game)).save === null && i < 300; ++i) await sleep(20);
     assert.equal((await stored(game)).journal, null);
     // The game goes on, and writes no journal again.
-    await game.page.focus("#screen");
+    await game.page.focus("#view");
     await game.type(["b"]);
     await game.settle("a key after the load");
     assert.equal((await stored(game)).journal, null);
