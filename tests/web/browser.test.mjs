@@ -795,6 +795,7 @@ describe("a game by taps alone, with the page's own keys", () => {
     ["a phone held upright", { width: 390, height: 844, deviceScaleFactor: 3 }],
     ["a phone on its side", { width: 844, height: 390, deviceScaleFactor: 3 }],
     ["a tablet", { width: 820, height: 1180, deviceScaleFactor: 2 }],
+    ["a tablet on its side", { width: 1180, height: 820, deviceScaleFactor: 2 }],
   ]) {
     test(`${what}: every screen, the save and a new start, each step as the replay shows it`, async () => {
       const replay = new Replay(driver);
