@@ -86,8 +86,10 @@ void Game::start_up() {
     draw_side_caption();
     draw_advert_panel();
     // The cursor anchor of cell 1.
-    cursor_x = board.anchor_x[size_t(cells.squares[1].column)];
-    cursor_y = board.anchor_y[size_t(cells.squares[1].row)];
+    if (cells.count > 0) {
+        cursor_x = board.anchor_x[size_t(cells.squares[1].column)];
+        cursor_y = board.anchor_y[size_t(cells.squares[1].row)];
+    }
     current_cell = 1;
     up_key = text::join(text::chr(0), text::chr(scan_code::up));
     down_key = text::join(text::chr(0), text::chr(scan_code::down));

@@ -9,6 +9,7 @@
 namespace tavik {
 
 bool Game::board_solved() const {
+    if (cells.count == 0) return false;  // a grid of blocks alone is nothing to solve
     for (int cell = 1; cell <= cells.count; ++cell) {
         const std::string& letter = letters[size_t(cell)];
         if (letter.empty()) return false;
