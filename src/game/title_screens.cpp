@@ -1,5 +1,6 @@
 // The title screen that opens every run and the text-mode closing screen
 // that ends it, and the end of the program itself.
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <string>
@@ -50,7 +51,8 @@ constexpr std::string_view comments_line = "            Your Comments Are Welcom
 static_assert(comments_line.size() == 51);
 
 // Lines as one text to be read out: each without its padding, a sentence
-// of its own, except that a short word ("by") joins its neighbours.
+// of its own, except where a line in small letters ("by ...") goes on from
+// the one before.
 std::string in_words(std::initializer_list<std::string_view> lines) {
     const auto trimmed = [](std::string_view line) {
         const size_t first = line.find_first_not_of(' ');
@@ -64,8 +66,11 @@ std::string in_words(std::initializer_list<std::string_view> lines) {
     for (size_t i = 0; i < words.size(); ++i) {
         if (i > 0) text += ' ';
         text += words[i];
-        const bool joins =
-            words[i].size() <= 3 || (i + 1 < words.size() && words[i + 1].size() <= 3);
+        const auto lower = [](std::string_view w) {
+            return std::none_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        };
+        const bool joins = lower(words[i]) || (i + 1 < words.size() && words[i + 1][0] >= 'a' &&
+                                               words[i + 1][0] <= 'z');
         if (!joins && words[i].back() != '.' && words[i].back() != ':') text += '.';
     }
     return text;

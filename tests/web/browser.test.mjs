@@ -887,7 +887,8 @@ describe("for screen readers, the page says what the screen shows", () => {
     try {
       assert.equal(await game.page.$eval("#spoken", (e) => e.getAttribute("aria-live")), "polite");
       await game.settle("the title", { blinking: true });
-      assert.match(await spoken(game), /VOXTARILE Crossword\..*Press Any Key/);
+      assert.match(await spoken(game),
+                   /VOXTARILE Crossword\. .*Published Weekly by the Voxtarile Puzzle Workshop\. .*Press Any Key/);
       const steps = [
         ["x", "Row 1, column 3: empty. 1 Across: Smut. 1 Down: Evening social."],
         ["<Right>", "Row 1, column 4: empty. 1 Across: Smut. 2 Down: Mine find."],
