@@ -72,6 +72,9 @@ class FaultCalls final : public PosixCalls {
         if (hit(Step::create)) return error_;
         return real_.create_exclusive(name, fd);
     }
+    int resolve_links(const std::string& name, std::string& target) override {
+        return real_.resolve_links(name, target);
+    }
     int permissions(const std::string& name, unsigned& mode) override {
         if (hit(Step::permissions)) return error_;
         return real_.permissions(name, mode);

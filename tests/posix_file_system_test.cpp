@@ -3,6 +3,7 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -211,21 +212,25 @@ TEST(PosixReplace, ATemporaryNameInUseIsPassedOver) {
     }
 }
 
-// The new file keeps the old one's permission bits whatever the umask; a new
-// file gets 0666 less the umask.
-TEST(PosixReplace, KeepsTheOldPermissionBits) {
+// The new file keeps the old one's permission bits whatever the umask, with
+// the owner's read and write added, so that the game can read its save again
+// (a save of mode 000 or 0444 stays readable and replaceable); a new file
+// gets 0666 less the umask.
+TEST(PosixReplace, KeepsTheOldPermissionBitsWithTheOwnersReadAndWrite) {
     struct Case {
-        mode_t old_mode;  // 0: no old file
+        bool old_file;
+        mode_t old_mode;
         mode_t umask;
         mode_t expected;
     };
-    const Case cases[] = {{0600, 022, 0600}, {0640, 022, 0640}, {0444, 022, 0444},
-                          {0604, 077, 0604}, {0666, 077, 0666}, {0, 022, 0644},
-                          {0, 077, 0600},    {0, 0, 0666}};
+    const Case cases[] = {{true, 0600, 022, 0600}, {true, 0640, 022, 0640}, {true, 0444, 022, 0644},
+                          {true, 0604, 077, 0604}, {true, 0666, 077, 0666}, {true, 0000, 022, 0600},
+                          {true, 0200, 077, 0600}, {true, 0044, 022, 0644}, {true, 0751, 022, 0751},
+                          {false, 0, 022, 0644},   {false, 0, 077, 0600},   {false, 0, 0, 0666}};
     for (const Way way : {Way::anonymous, Way::named}) {
         for (const Case& c : cases) {
             ScopedTempDir dir;
-            if (c.old_mode != 0) {
+            if (c.old_file) {
                 write_file("tavik9.sav", old_contents);
                 ASSERT_EQ(::chmod("tavik9.sav", c.old_mode), 0);
             }
@@ -309,6 +314,8 @@ TEST(PosixReplace, AFileSizeLimitFailsTheWrite) {
             write_file("tavik9.sav", old_contents);
             const pid_t child = fork();
             if (child == 0) {
+                // As the programs' entry points do.
+                ::signal(SIGXFSZ, SIG_IGN);
                 const rlimit bound{limit, limit};
                 if (setrlimit(RLIMIT_FSIZE, &bound) != 0) _exit(3);
                 FaultCalls calls = calls_for(way);
@@ -328,6 +335,99 @@ TEST(PosixReplace, AFileSizeLimitFailsTheWrite) {
             EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
         }
     }
+}
+
+// A library leaves the process's signals to its programs: replacing a file
+// does not ignore SIGXFSZ behind the program's back.
+TEST(PosixReplace, LeavesTheSignalHandlingAlone) {
+    ScopedTempDir dir;
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &before), 0);
+    ::signal(SIGXFSZ, SIG_DFL);
+    const ReplaceOutcome outcome = posix_file_system().replace_file("tavik9.sav", new_contents);
+    struct sigaction after {};
+    ::sigaction(SIGXFSZ, nullptr, &after);
+    ::sigaction(SIGXFSZ, &before, nullptr);
+    EXPECT_EQ(outcome.error, 0) << outcome.step;
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+}
+
+// A save through a symbolic link replaces the file the chain of links ends
+// at, beside that file, and leaves every link as it was.
+TEST(PosixReplace, ThroughALinkTheLinksFileIsReplacedAndTheLinkStays) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it names
+        std::string file;  // where the chain ends, relative to the test's directory
+    };
+    const Case cases[] = {
+        {"a link", {{"tavik9.sav", "synced/board.sav"}}, "synced/board.sav"},
+        {"an absolute link", {{"tavik9.sav", "@/synced/board.sav"}}, "synced/board.sav"},
+        {"a chain",
+         {{"tavik9.sav", "hop.sav"}, {"hop.sav", "synced/board.sav"}},
+         "synced/board.sav"},
+        {"a link relative to its own directory",
+         {{"tavik9.sav", "synced/hop.sav"}, {"synced/hop.sav", "board.sav"}},
+         "synced/board.sav"},
+    };
+    for (const Way way : {Way::anonymous, Way::named}) {
+        for (const Case& c : cases) {
+            ScopedTempDir dir;
+            std::filesystem::create_directory("synced");
+            write_file(c.file, old_contents);
+            ASSERT_EQ(::chmod(c.file.c_str(), 0640), 0);
+            for (const auto& [name, to] : c.links) {
+                const std::string target = to[0] == '@' ? dir.path + to.substr(1) : to;
+                std::filesystem::create_symlink(target, name);
+            }
+            FaultCalls calls = calls_for(way);
+            const ReplaceOutcome outcome =
+                PosixFileSystem(calls).replace_file("tavik9.sav", new_contents);
+            EXPECT_EQ(outcome.error, 0) << c.what << " " << way_name(way) << " " << outcome.step;
+            EXPECT_EQ(read_file(c.file), new_contents) << c.what;
+            EXPECT_EQ(mode_of(c.file), 0640u) << c.what;
+            for (const auto& [name, to] : c.links) {
+                EXPECT_TRUE(std::filesystem::is_symlink(name)) << c.what << ": " << name;
+            }
+            // Nothing else in either directory: no temporary file left.
+            size_t entries = 0;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+                entries += entry.is_directory() && !entry.is_symlink() ? 0 : 1;
+            EXPECT_EQ(entries, c.links.size() + 1) << c.what << " " << way_name(way);
+        }
+    }
+}
+
+// A link that leads nowhere, a loop of links and a link to what is no
+// regular file are failed saves with the system's words; nothing changes.
+TEST(PosixReplace, ALinkToNoFileIsAFailedSave) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;
+        int error;
+    };
+    const Case cases[] = {
+        {"a dangling link", {{"tavik9.sav", "gone/board.sav"}}, ENOENT},
+        {"a loop", {{"tavik9.sav", "other.sav"}, {"other.sav", "tavik9.sav"}}, ELOOP},
+        {"a link to itself", {{"tavik9.sav", "tavik9.sav"}}, ELOOP},
+        {"a link to a directory", {{"tavik9.sav", "folder"}}, EISDIR},
+        {"a link to a device", {{"tavik9.sav", "/dev/null"}}, ENXIO},
+    };
+    for (const Case& c : cases) {
+        ScopedTempDir dir;
+        std::filesystem::create_directory("folder");
+        for (const auto& [name, to] : c.links) std::filesystem::create_symlink(to, name);
+        const std::vector<std::string> before = directory_entries();
+        const ReplaceOutcome outcome = posix_file_system().replace_file("tavik9.sav", new_contents);
+        EXPECT_EQ(outcome.error, c.error) << c.what;
+        EXPECT_STREQ(outcome.step, "create") << c.what;
+        EXPECT_EQ(directory_entries(), before) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty("folder")) << c.what;
+        for (const auto& [name, to] : c.links) {
+            EXPECT_EQ(std::filesystem::read_symlink(name), to) << c.what;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 struct ReplaceFault {

@@ -90,6 +90,19 @@ TEST(ScriptTokens, MalformedTokensAreRefusedWholly) {
     }
 }
 
+// NAME.png and NAME.txt must fit a file name of 255 bytes.
+TEST(ScriptTokens, AShotNameMustFitAFileName) {
+    for (const size_t size : {size_t(1), max_shot_name, max_shot_name + 1, size_t(5000)}) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        const bool parsed = parse_script("x <shot:" + std::string(size, 'n') + "> y", steps, error);
+        EXPECT_EQ(parsed, size <= 251) << size;
+        EXPECT_EQ(steps.size(), parsed ? 3u : 0u) << size;
+        // The message stays short whatever the name's length.
+        EXPECT_LT(error.size(), 120u) << error;
+    }
+}
+
 TEST(ScriptTokens, ClickTokensGiveTheirPixel) {
     std::vector<ScriptStep> steps;
     std::string error;
@@ -138,6 +151,7 @@ TEST_F(Driver, ArgumentErrorsExitTwoWithOneLineAndRunNothing) {
         {"--save-dir=", "<Esc>"},
         {"--save-dir", "a-file/inside", "<Esc>"},
         {"<shot:final>"},
+        {"x", "<shot:" + std::string(5000, 'a') + ">"},
     };
     for (const auto& args : cases) {
         out.str("");

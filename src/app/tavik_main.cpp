@@ -4,6 +4,7 @@
 // and calls this main with the command line in UTF-8.
 #include <SDL.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ tavik::FileSystem& system_files() {
 
 int main(int argc, char** argv) {
     using namespace tavik;
+#ifdef SIGXFSZ
+    // Past a file-size limit a write then fails with EFBIG, and the save
+    // fails as any other does, instead of the game being killed in it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     WindowOptions window;
     std::string puzzle_path;
     if (const auto status = options::read(std::vector<std::string>(argv + 1, argv + argc), window,

@@ -1,5 +1,7 @@
 #include "app/replay/replay.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -209,6 +211,33 @@ bool write_text_rows(const Screen& screen, const std::string& path) {
     return bool(file);
 }
 
+// A shot's file written only in part (a full disk, a file-size limit) is
+// no picture of anything: it goes again. Only a regular file is removed,
+// never what a link in its place points to, nor the link.
+void remove_partial(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+        std::filesystem::remove(path, ec);
+}
+
+// Writes one shot: NAME.png, and NAME.txt on the text screen. False, with
+// the file and the reason in `error`, when a file could not be written
+// whole; what was written of it is gone again.
+bool write_shot(const Screen& shown, const std::string& base, std::string& error) {
+    for (const bool text : {false, true}) {
+        if (text && shown.state().mode != Mode::text) break;
+        const std::string path = base + (text ? ".txt" : ".png");
+        errno = 0;
+        if (text ? write_text_rows(shown, path) : write_png(shown, path)) continue;
+        const int reason = errno;
+        remove_partial(path);
+        error =
+            "could not write " + path + (reason ? ": " + std::string(std::strerror(reason)) : "");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -277,10 +306,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     bool shots_failed = false;
     platform.on_shot = [&](const std::string& name, const Screen& shown) {
         const std::string base = (std::filesystem::path(options.out_dir) / name).string();
-        bool ok = write_png(shown, base + ".png");
-        if (ok && shown.state().mode == Mode::text) ok = write_text_rows(shown, base + ".txt");
-        if (!ok) {
-            report(err, "could not write " + base);
+        std::string failure;
+        if (!write_shot(shown, base, failure)) {
+            report(err, failure);
             shots_failed = true;
         }
     };

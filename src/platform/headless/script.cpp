@@ -49,6 +49,17 @@ bool parse_named(std::string_view token, std::vector<ScriptStep>& steps, std::st
                 "bad shot name in " + std::string(token) + " (use letters, digits, '-' and '_')";
             return false;
         }
+        // The shot's files, NAME.png and NAME.txt, must fit a file name of
+        // 255 bytes; a longer name would fail only when the run is half done.
+        if (name.size() > max_shot_name) {
+            static_assert(max_shot_name == 251);
+            static constexpr std::string_view limit =
+                " characters: NAME.png must fit a file name, at most 251 in NAME";
+            error = "the shot name in " + std::string(token.substr(0, 20)) + "... has " +
+                    std::to_string(name.size());
+            error += limit;
+            return false;
+        }
         // "final" is the shot written when the run ends; a shot of that name
         // would be overwritten by it, or overwrite it.
         if (name == final_shot_name) {

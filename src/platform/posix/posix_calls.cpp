@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include "platform/posix/posix_file_system.h"
 
@@ -79,6 +80,19 @@ class RealCalls final : public PosixCalls {
         });
         if (result < 0) return errno;
         fd = result;
+        return 0;
+    }
+
+    int resolve_links(const std::string& name, std::string& target) override {
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            target = name;
+            return 0;
+        }
+        char* resolved = ::realpath(name.c_str(), nullptr);
+        if (resolved == nullptr) return errno;
+        target = resolved;
+        std::free(resolved);
         return 0;
     }
 

@@ -2,8 +2,6 @@
 // the POSIX calls. A file is open only within one of these two functions.
 #include "platform/posix/posix_file_system.h"
 
-#include <signal.h>
-
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -126,21 +124,28 @@ bool lacks_anonymous_files(int error) {
 // one, which is complete and flushed to disk before it is renamed over it.
 class Replacement {
   public:
-    Replacement(PosixCalls& calls, const std::string& name, std::string_view contents)
+    // `linked`: `name` is the file a link named, which must be there.
+    Replacement(PosixCalls& calls, const std::string& name, std::string_view contents, bool linked)
         : calls_(calls),
           name_(name),
           contents_(contents),
+          linked_(linked),
           prefix_(name + ".tmp-" + std::to_string(calls.process_id()) + "-") {}
 
     // Where the file system can, the temporary file has no name until it is
     // complete: a save killed before then leaves nothing at all.
     ReplaceOutcome run() {
-        // The new file gets the old one's permission bits; a new file keeps
-        // the usual 0666 less the umask, which its creation gave it. Bits
-        // that cannot be read are not guessed at.
+        // The new file gets the old one's permission bits, with the owner's
+        // read and write always added: the game must be able to read its
+        // save again and replace it (a save of mode 000 would stay so). A
+        // new file keeps the usual 0666 less the umask, which its creation
+        // gave it. Bits that cannot be read are not guessed at. A link's
+        // file is replaced only when it is a regular file: a link to a
+        // directory or a device is no save to put a file in the place of.
         int error = calls_.permissions(name_, mode_);
         keep_mode_ = error == 0;
-        if (error != 0 && !no_regular_file(error)) return {error, "create"};
+        if (keep_mode_) mode_ |= 0600u;
+        if (error != 0 && (linked_ || !no_regular_file(error))) return {error, "create"};
 
         error = calls_.create_anonymous(directory_of(name_), fd_);
         if (error == 0) {
@@ -208,6 +213,7 @@ class Replacement {
     PosixCalls& calls_;
     const std::string& name_;
     std::string_view contents_;
+    bool linked_;
     bool keep_mode_ = false;
     unsigned mode_ = 0;
     std::string prefix_;
@@ -219,12 +225,15 @@ class Replacement {
 
 // Whatever step fails, the old file stays as it was and the temporary file
 // is gone again.
+//
+// A save through a symbolic link (a save kept in another folder) replaces
+// the file the link names, beside that file, so that the rename stays in
+// one directory; the link itself stays as it is.
 ReplaceOutcome PosixFileSystem::replace_file(const std::string& name, std::string_view contents) {
-    // A file-size limit then fails the write with EFBIG, a failed save like
-    // any other, instead of killing the program halfway through it.
-    ::signal(SIGXFSZ, SIG_IGN);
-    remove_stale_temporaries(calls_, name);
-    return Replacement(calls_, name, contents).run();
+    std::string target;
+    if (const int error = calls_.resolve_links(name, target)) return {error, "create"};
+    remove_stale_temporaries(calls_, target);
+    return Replacement(calls_, target, contents, target != name).run();
 }
 
 FileSystem& posix_file_system() {

@@ -31,6 +31,11 @@ class PosixCalls {
     virtual int link_anonymous(int fd, const std::string& name) = 0;
     // Creates a new file that no other file has the name of, open for writing.
     virtual int create_exclusive(const std::string& name, int& fd) = 0;
+    // Where a file named `name` is written: `name` itself unless it is a
+    // symbolic link, else the file its chain of links ends at, as an
+    // absolute name. A link that leads nowhere fails with ENOENT, a loop
+    // of links with ELOOP.
+    virtual int resolve_links(const std::string& name, std::string& target) = 0;
     // The permission bits (0777) of the regular file `name`; fails for a
     // missing file (ENOENT) and for anything that is not a regular file.
     virtual int permissions(const std::string& name, unsigned& mode) = 0;

@@ -47,8 +47,15 @@ struct Layout {
     const void* source;
 };
 
+// libpng would say its errors and warnings on standard error itself; a
+// failed write is the caller's to report, in its own words.
+[[noreturn]] void on_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void on_warning(png_structp, png_const_charp) {}
+
 bool write_rows(FILE* file, const Layout& layout, png_byte* row) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
