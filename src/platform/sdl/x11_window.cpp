@@ -1,14 +1,15 @@
 #include "platform/sdl/x11_window.h"
 
 #include <SDL_syswm.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace tavik {
 
@@ -253,8 +254,12 @@ bool X11Window::set_title(const char* utf8, const char* latin1) {
 // An SDL without X11 (on Windows): the window system does all of this itself.
 namespace tavik {
 
+void X11Window::prepare() {}
 X11Window::X11Window(SDL_Window*) {}
 X11Window::~X11Window() = default;
+bool X11Window::wait(int) {
+    return false;
+}
 bool X11Window::notice(const SDL_Event&) {
     return false;
 }

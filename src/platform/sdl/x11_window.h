@@ -13,7 +13,9 @@
 //
 // Kept apart from the rest of the backend because the X11 headers define
 // names (KeyPress, Status, ...) the game uses for its own. Everything here
-// does nothing where the video driver is not X11.
+// does nothing where the video driver is not X11; where SDL has no X11 at
+// all (the Windows build) each method has a stand-in that does nothing, at
+// the end of x11_window.cpp.
 
 #include <SDL.h>
 
