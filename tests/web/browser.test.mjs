@@ -391,18 +391,28 @@ describe("what the player sees fills the largest 4:3 frame the page leaves, shar
     });
   }
 
-  test("a new size of the tab is a new frame at once, drawn whole, after the end too", async () => {
+  test("a new size of the tab is a new frame at once, drawn whole, in play and after the end", async () => {
     const game = await openPage(chromium.browser, server.url, { viewport: { width: 1000, height: 900 } });
-    try {
-      await game.play(tokens, shots);
-      const before = await viewFrame(game);
-      await game.page.setViewport({ width: 1500, height: 1000, deviceScaleFactor: 2 });
-      // The new size and the new ratio may come one after the other.
-      const after = await waitFor("the new frame", async () => {
+    // Resizes the tab and waits for the view to take the new size and ratio,
+    // which may come one after the other.
+    const resize = async (viewport) => {
+      await game.page.setViewport(viewport);
+      const ratio = viewport.deviceScaleFactor ?? 1;
+      return waitFor("the new frame", async () => {
         const [frame, css] = [await viewFrame(game), await game.page.$eval("#view", (v) => v.clientWidth)];
-        return frame[0] === css * 2 && frame;
+        return Math.abs(frame[0] - css * ratio) < 1 && frame;
       });
-      assert.ok(after[0] > before[0], `${before} -> ${after}`);
+    };
+    try {
+      // While the game waits on the board, then on the closing screen.
+      await game.play(tokens.slice(0, 5), { board: shots.board });
+      const first = await viewFrame(game);
+      const inPlay = await resize({ width: 1200, height: 700, deviceScaleFactor: 1.5 });
+      assert.notDeepEqual(inPlay, first);
+      assertSharp("board, resized", await visiblePixels(game), shots.board);
+      await game.play(tokens.slice(5), { final: shots.final });
+      const after = await resize({ width: 1500, height: 1000, deviceScaleFactor: 2 });
+      assert.ok(after[0] > inPlay[0], `${inPlay} -> ${after}`);
       assertSharp("closing screen, resized", await visiblePixels(game), await game.screen());
     } finally {
       await game.close();
