@@ -48,7 +48,12 @@ TEST_F(FlowTest, StartUpLeavesPlayOnCellOneWithLocksSet) {
     EXPECT_TRUE(board_empty(g));
     EXPECT_FALSE(h.keyboard.num_lock());
     EXPECT_TRUE(h.keyboard.caps_lock());
-    EXPECT_EQ(h.platform.close_action(), CloseAction::press_esc);
+    // Play has begun: a close request now acts as Esc, and the loop reads
+    // nothing more (the script has no key left to give).
+    h.platform.request_close();
+    h.game.key_loop();
+    EXPECT_EQ(g.quit_requested, 1);
+    EXPECT_EQ(g.key, g.esc_key);
 }
 
 TEST_F(FlowTest, EscOnTheTitleEndsAtOnceLeavingTheLocksAlone) {
@@ -140,7 +145,15 @@ TEST_F(FlowTest, EscDuringPlayGoesThroughTheSavePrompt) {
     ASSERT_EQ(h.run(), Ended::script);  // the prompt is waiting for its answer
     EXPECT_EQ(h.game.quit_requested, 1);
     EXPECT_EQ(h.shot_modes.at("prompt"), Mode::graphics);
-    EXPECT_EQ(h.platform.close_action(), CloseAction::end_program);
+    // At the prompt a close request ends the program without writing.
+    h.platform.request_close();
+    try {
+        h.game.ask_to_save();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exit_status, 0);
+    }
+    EXPECT_FALSE(h.platform.finished());
+    EXPECT_FALSE(std::filesystem::exists(save_file_name));
 
     GameHarness n;
     n.keys("x k <Esc> n");
@@ -187,6 +200,31 @@ TEST_F(FlowTest, CloseRequestActsAsEscInPlayAndEndsAtAPrompt) {
     EXPECT_EQ(t.game.quit_requested, 0);
     EXPECT_TRUE(t.keyboard.num_lock());
     EXPECT_FALSE(t.keyboard.caps_lock());
+}
+
+// Close requests that come together while the game is busy each count:
+// one in play brings the save prompt, which stays up for its answer; a
+// second ends the program at the prompt, without writing and without the
+// closing screen; more change nothing.
+TEST_F(FlowTest, CloseRequestsThatComeTogetherEachCount) {
+    for (const int closes : {1, 2, 3}) {
+        GameHarness h;
+        h.keys("x k <shot:busy> y");
+        const auto take_shot = h.platform.on_shot;
+        h.platform.on_shot = [&](const std::string& name, const Screen& screen) {
+            take_shot(name, screen);
+            if (name == "busy")
+                for (int i = 0; i < closes; ++i) h.platform.request_close();
+        };
+        ASSERT_EQ(h.run(), Ended::program) << closes;
+        EXPECT_EQ(h.exit_status, 0) << closes;
+        EXPECT_EQ(h.game.quit_requested, 1) << closes;
+        const bool answered = closes == 1;
+        EXPECT_EQ(h.platform.remaining(), answered ? 0u : 1u) << closes;
+        EXPECT_EQ(h.platform.finished(), answered) << closes;
+        EXPECT_EQ(std::filesystem::exists(save_file_name), answered) << closes;
+        std::filesystem::remove(save_file_name);
+    }
 }
 
 TEST_F(FlowTest, AFailureBeforeTheTrapShowsItsMessageWaitsAKeyAndEnds) {

@@ -22,12 +22,16 @@ std::string ext(int scan) {
 
 // A platform on which no key is ever pressed: the test presses them directly.
 struct IdlePlatform final : Platform {
-    int pumps = 0;
+    int takes = 0;
     LockState initial_locks() const override { return {}; }
-    void pump(Keyboard&, const Screen&) override { ++pumps; }
-    void wait_for_key(Keyboard&, const Screen&) override { throw std::logic_error("would wait"); }
-    void pause(std::chrono::milliseconds, Keyboard&, const Screen&) override {}
     void finish(const Screen&) override {}
+
+  protected:
+    void present(const Screen&) override {}
+    void take_events(Keyboard&, const Screen&) override { ++takes; }
+    void sleep(Keyboard&, const Screen&, std::optional<std::chrono::milliseconds>) override {
+        throw std::logic_error("would wait");
+    }
 };
 
 struct KeyboardTest : ::testing::Test {
@@ -35,8 +39,8 @@ struct KeyboardTest : ::testing::Test {
     Keyboard keyboard;
     ErrorTrap errors;
     Screen screen{errors};
-    std::string poll_key() { return platform.poll_key(keyboard, screen); }
-    std::string wait_key() { return platform.wait_key(keyboard, screen); }
+    std::string poll_key() { return platform.poll_input(keyboard, screen).key; }
+    std::string wait_key() { return platform.wait_input(keyboard, screen).key; }
     std::string poll_one(KeyPress press) {
         keyboard.press(press);
         return poll_key();
@@ -112,7 +116,7 @@ TEST_F(KeyboardTest, KeypadFollowsNumLock) {
 
 TEST_F(KeyboardTest, PollReturnsAtOnceAndSharesTheQueueWithWait) {
     EXPECT_EQ(poll_key(), "");     // nothing pressed: empty at once
-    EXPECT_EQ(platform.pumps, 1);  // after letting the platform deliver
+    EXPECT_EQ(platform.takes, 1);  // after letting the platform deliver
     keyboard.press({K::extended, scan_code::right});
     keyboard.press({K::letter, 'a'});
     keyboard.press({K::extended, scan_code::up});
@@ -133,15 +137,15 @@ TEST(KeyboardScript, WaitWaitsForTheNextScriptedKeyAndPollTakesOneAtATime) {
     ErrorTrap errors;
     const Screen screen{errors};
     keyboard.set_initial_locks({false, false});
-    EXPECT_EQ(platform.wait_key(keyboard, screen), text::chr(0));
+    EXPECT_EQ(platform.wait_input(keyboard, screen).key, text::chr(0));
     // The lock key and a keypad 5 with Num Lock off deliver nothing: the
     // next read goes on to "x" (upper-case now).
-    EXPECT_EQ(platform.wait_key(keyboard, screen), "X");
+    EXPECT_EQ(platform.wait_input(keyboard, screen).key, "X");
     EXPECT_FALSE(keyboard.has_pending());  // one deliverable key at a time
-    EXPECT_EQ(platform.poll_key(keyboard, screen), "Y");
+    EXPECT_EQ(platform.poll_input(keyboard, screen).key, "Y");
     EXPECT_EQ(platform.remaining(), 1u);
-    EXPECT_EQ(platform.poll_key(keyboard, screen), "Z");
-    EXPECT_THROW(platform.poll_key(keyboard, screen), HeadlessPlatform::ScriptEnded);
+    EXPECT_EQ(platform.poll_input(keyboard, screen).key, "Z");
+    EXPECT_THROW(platform.poll_input(keyboard, screen), HeadlessPlatform::ScriptEnded);
 }
 
 TEST(LockKeys, SetLockKeysAndTheRestoreForEachStart) {

@@ -31,20 +31,36 @@ class BlinkPlatform final : public Platform {
     std::vector<Phase> phases;
     int polls = 0;
     int press_during = -1;  // index of the pause during which `key` is pressed
+    int close_during = -1;  // and of the one during which a close is requested
     KeyPress key{KeyPress::Kind::letter, 'x', false};
     struct OutOfKeys {};
 
     LockState initial_locks() const override { return {}; }
-    void pump(Keyboard&, const Screen&) override { ++polls; }
-    void wait_for_key(Keyboard&, const Screen&) override { throw OutOfKeys{}; }
-    void pause(std::chrono::milliseconds length, Keyboard& keyboard,
-               const Screen& screen) override {
-        phases.push_back({length, read_text(screen, 27, 50, 16, 14) == "Press Any Key...",
-                          keyboard.has_pending(), polls});
-        if (int(phases.size()) - 1 == press_during) keyboard.press(key);
+    void finish(const Screen&) override {}
+
+  protected:
+    // The title presents only as each pause begins; the pause sleeps (for
+    // its whole length: no key comes but the test's) unless a key is pending.
+    void present(const Screen& screen) override {
+        phases.push_back({std::chrono::milliseconds(0),
+                          read_text(screen, 27, 50, 16, 14) == "Press Any Key...",
+                          keyboard_ != nullptr && keyboard_->has_pending(), polls});
         if (phases.size() > 100) throw OutOfKeys{};
     }
-    void finish(const Screen&) override {}
+    void take_events(Keyboard& keyboard, const Screen&) override {
+        ++polls;
+        keyboard_ = &keyboard;
+    }
+    void sleep(Keyboard& keyboard, const Screen&,
+               std::optional<std::chrono::milliseconds> limit) override {
+        if (!limit) throw OutOfKeys{};
+        phases.back().length = *limit;
+        if (int(phases.size()) - 1 == press_during) keyboard.press(key);
+        if (int(phases.size()) - 1 == close_during) request_close();
+    }
+
+  private:
+    const Keyboard* keyboard_ = nullptr;  // the one the game reads
 };
 
 struct Title {
@@ -72,9 +88,14 @@ TEST(TitleScreen, BlinksUntilAKeyAndTheBlinkThatReadsItDoesNotWait) {
     for (size_t i = 0; i < phases.size(); ++i) {
         const bool visible = i % 2 == 0;
         EXPECT_EQ(phases[i].prompt_shown, visible) << i;
-        EXPECT_GT(phases[i].length.count(), 0) << i;
-        EXPECT_EQ(phases[i].length, phases[visible ? 0 : 1].length) << i;
         EXPECT_EQ(phases[i].key_pending, i == 5) << i;
+        // A pause that begins with the key pending does not sleep at all.
+        if (phases[i].key_pending) {
+            EXPECT_EQ(phases[i].length.count(), 0) << i;
+        } else {
+            EXPECT_GT(phases[i].length.count(), 0) << i;
+            EXPECT_EQ(phases[i].length, phases[visible ? 0 : 1].length) << i;
+        }
         EXPECT_EQ(phases[i].polls_before, int(i / 2) + 1) << i;
     }
     EXPECT_EQ(title.platform.polls, 4);
@@ -82,7 +103,6 @@ TEST(TitleScreen, BlinksUntilAKeyAndTheBlinkThatReadsItDoesNotWait) {
     EXPECT_EQ(phases[1].length * 4, phases[0].length * 15);
     // The reading blink ends, like every other, with the prompt hidden.
     EXPECT_EQ(read_text(title.screen, 27, 50, 16, 14), std::string(16, ' '));
-    EXPECT_EQ(title.platform.close_action(), CloseAction::end_program);
     EXPECT_EQ(title.screen.state().foreground, 15);
 }
 
@@ -101,6 +121,30 @@ TEST(TitleScreen, NoPauseWaitsOnceAKeyIsPressed) {
         for (size_t i = 0; i < phases.size(); ++i)
             EXPECT_EQ(phases[i].key_pending, int(i) > press_during) << press_during << " " << i;
         EXPECT_EQ(title.platform.polls, phases.back().polls_before + 1) << press_during;
+    }
+}
+
+// A close request on the title ends the program there, without the closing
+// screen: one already pending at the first poll, or one that comes during a
+// blink, which no pause after it sleeps through.
+TEST(TitleScreen, ACloseRequestEndsTheProgram) {
+    for (const int close_during : {-1, 0, 1}) {
+        Title title;
+        if (close_during < 0) title.platform.request_close();
+        title.platform.close_during = close_during;
+        try {
+            title.show();
+            ADD_FAILURE() << "the title returned; close during " << close_during;
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.exit_status, 0);
+        }
+        const auto& phases = title.platform.phases;
+        for (size_t i = 0; i < phases.size(); ++i)
+            EXPECT_EQ(phases[i].length.count() > 0, int(i) <= close_during)
+                << "close during " << close_during << ", phase " << i;
+        EXPECT_EQ(phases.size(), size_t(close_during + 1 + (close_during % 2 == 0 ? 1 : 0)));
+        EXPECT_EQ(title.screen.state().mode, Mode::graphics);
+        EXPECT_FALSE(title.platform.close_pending());
     }
 }
 

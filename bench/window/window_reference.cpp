@@ -44,42 +44,6 @@ bool write_ppm(const Screen& screen, const std::string& path) {
     return bool(file);
 }
 
-// The headless backend, with one more picture: the screen at the first pause,
-// which is the title prompt's first shown phase.
-class ReferencePlatform final : public Platform {
-  public:
-    ReferencePlatform(std::vector<ScriptStep> steps, std::function<void(const Screen&)> on_title)
-        : inner_(std::move(steps)), on_title_(std::move(on_title)) {}
-
-    HeadlessPlatform& inner() { return inner_; }
-
-    LockState initial_locks() const override { return inner_.initial_locks(); }
-    // Before the title's first pause nothing has been shown, so no key has
-    // been typed yet: the title's first poll finds none, as in the window,
-    // and the prompt blinks once (a key already there would end the title
-    // without a pause).
-    void pump(Keyboard& keyboard, const Screen& screen) override {
-        if (title_written_) inner_.pump(keyboard, screen);
-    }
-    void wait_for_key(Keyboard& keyboard, const Screen& screen) override {
-        inner_.wait_for_key(keyboard, screen);
-    }
-    void pause(std::chrono::milliseconds duration, Keyboard& keyboard,
-               const Screen& screen) override {
-        if (!title_written_) {
-            title_written_ = true;
-            on_title_(screen);
-        }
-        inner_.pause(duration, keyboard, screen);
-    }
-    void finish(const Screen& screen) override { inner_.finish(screen); }
-
-  private:
-    HeadlessPlatform inner_;
-    std::function<void(const Screen&)> on_title_;
-    bool title_written_ = false;
-};
-
 int run(int argc, char** argv) {
     std::string out_dir = ".";
     std::string script;
@@ -118,12 +82,18 @@ int run(int argc, char** argv) {
     };
 
     ErrorTrap errors;
-    ReferencePlatform platform{std::move(steps),
-                               [&](const Screen& screen) { write("title", screen); }};
-    platform.inner().on_shot = write;
-    platform.inner().locks = {false, false};
     Keyboard keyboard;
     Screen screen{errors};
+    // Presented as the window presents, so that keys come as they do there:
+    // none before the first frame, which is the title's first pause, the
+    // title complete with its prompt shown.
+    HeadlessPlatform platform{std::move(steps)};
+    platform.show_in_window(screen_width, screen_height);
+    platform.on_present = [&](const HeadlessPlatform::Present&) {
+        if (platform.presents().size() == 1) write("title", screen);
+    };
+    platform.on_shot = write;
+    platform.locks = {false, false};
     Game game{screen, keyboard, errors, platform, posix_file_system()};
     try {
         game.run();

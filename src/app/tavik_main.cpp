@@ -18,8 +18,10 @@
 #include "platform/windows/windows_file_system.h"
 #else
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/process.h"
 #endif
 #include "platform/sdl/sdl_platform.h"
+#include "platform/terminal.h"
 #include "puzzle/puzzle.h"
 #include "screen/screen.h"
 
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
         for (const std::string& notice : played.notices)
             std::cerr << "tavik: " << puzzle_path << ": " << notice << '\n';
     }
+#ifndef _WIN32
+    // Each signal is one close request, as the close button is.
+    CloseSignals signals;
+#endif
     SdlPlatform platform{window};
     if (!platform.ok()) {
         std::cerr << "tavik: cannot open the window: " << platform.error()
@@ -67,6 +73,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!platform.notice().empty()) std::cerr << "tavik: " << platform.notice() << '\n';
+#ifndef _WIN32
+    platform.take_close_signals([&signals] { return signals.take(); });
+#endif
     ErrorTrap errors;
     Keyboard keyboard;
     Screen screen{errors};
@@ -90,6 +99,11 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnd& end) {
         status = end.exit_status;
     }
+#ifndef _WIN32
+    // The closing screen stays on the terminal the game was started from.
+    if (screen.state().mode == Mode::text && standard_output_is_terminal())
+        std::cout << ansi_text_screen(screen) << std::flush;
+#endif
     const int saved = report_save();
     return status != 0 ? status : saved;
 }

@@ -34,7 +34,6 @@ Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& p
             bool& flag;
             ~Reset() { flag = false; }
         } reset{showing};
-        platform.set_close_action(CloseAction::end_program);
         // The bottom row that text may be placed on, in white so that it shows
         // whatever colour the drawing had left.
         const int row = (screen.state().mode == Mode::text ? text_rows : graphics_text_rows) - 1;
@@ -45,12 +44,18 @@ Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& p
     });
 }
 
+// At these reads (the title, the prompts, a failure's message) a close
+// request ends the program there, without writing anything.
 std::string Game::poll_key() {
-    return platform.poll_key(keyboard, screen);
+    const Input input = platform.poll_input(keyboard, screen);
+    if (input.close) throw ProgramEnd{0};
+    return input.key;
 }
 
 std::string Game::wait_key() {
-    return platform.wait_key(keyboard, screen);
+    const Input input = platform.wait_input(keyboard, screen);
+    if (input.close) throw ProgramEnd{0};
+    return input.key;
 }
 
 void Game::run() {
@@ -111,8 +116,6 @@ void Game::start_up() {
 }
 
 void Game::key_loop() {
-    // A close request during play (and while the solution is shown) acts as Esc.
-    platform.set_close_action(CloseAction::press_esc);
     while (quit_requested == 0) {
         say_screen(ScreenSummary::Kind::play);
         const Input input = platform.poll_input(keyboard, screen);
@@ -123,7 +126,8 @@ void Game::key_loop() {
             begin_play();
             continue;
         }
-        key = text::upper(input.key);
+        // A close request during play acts as Esc: the save prompt follows.
+        key = input.close ? esc_key : text::upper(input.key);
         dispatch(key);
         // A poll that found no key (the window and the page poll while the
         // player thinks) is no key of play.

@@ -35,7 +35,10 @@ class Game {
     [[noreturn]] void run();
 
     // ---- program flow (flow.cpp) -------------------------------------------
-    // The keyboard reads, through the platform (which presents the screen first).
+    // The keyboard reads of the title, the prompts and a failure's message,
+    // through the platform: a close request there ends the program at once
+    // without writing anything. Play and the solution panel read the
+    // platform's inputs themselves, where a close acts as Esc.
     std::string poll_key();
     std::string wait_key();
     void start_up();

@@ -40,7 +40,6 @@ std::string wait_for_choice(Game& game, std::string_view choices) {
 }  // namespace
 
 [[noreturn]] void Game::ask_to_save() {
-    platform.set_close_action(CloseAction::end_program);
     // The advert panel's red frame holds the green fill inside it.
     screen.paint(panel_seed, panel_colour, panel_line_colour);
     screen.locate(11, prompt_column);
@@ -206,8 +205,6 @@ void Game::start_from_puzzle() {
 }
 
 bool Game::ask_continue_or_renew() {
-    const CloseAction during_play = platform.close_action();
-    platform.set_close_action(CloseAction::end_program);
     screen.paint(panel_seed, panel_colour, panel_line_colour);
 
     const auto row = [&](int number) { screen.locate(number, prompt_column); };
@@ -267,7 +264,6 @@ bool Game::ask_continue_or_renew() {
         place_cursor();
         draw_cursor();
     }
-    platform.set_close_action(during_play);
     return !renew;
 }
 

@@ -224,7 +224,9 @@ void Game::show_solution_on_board() {
     screen.set_colour(4);
     screen.print_text(" Press Any Key.... ", true);
     say_screen(ScreenSummary::Kind::solution, solution_words);
-    wait_key();
+    // As for the built-in solution panel: a close request closes it, and
+    // play ends as for Esc.
+    if (platform.wait_input(keyboard, screen).close) quit_requested = 1;
 
     if (!puzzle.scrambled) {
         // The board as the user left it.
@@ -307,7 +309,9 @@ void Game::show_solution() {
     screen.set_colour(4);
     screen.print_text(" Press Any Key.... ", true);
     say_screen(ScreenSummary::Kind::solution, solution_words);
-    wait_key();  // any key closes the panel; it is not looked at
+    // Any key closes the panel; it is not looked at. A close request closes
+    // it too, and play ends as for Esc: the save prompt follows.
+    if (platform.wait_input(keyboard, screen).close) quit_requested = 1;
 
     // Black out the table's columns, then flood everything connected to them
     // back to the board's grey; the grey around the panel stops the fill.

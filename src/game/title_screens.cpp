@@ -79,8 +79,6 @@ std::string in_words(std::initializer_list<std::string_view> lines) {
 }  // namespace
 
 std::string Game::show_title_screen() {
-    platform.set_close_action(CloseAction::end_program);
-
     screen.set_viewport(0, 0, 639, 479);
     // The outer frame, then the inner one from where the outer ended; both white.
     screen.plot(Point::at(8, 0), 0);
@@ -140,7 +138,6 @@ std::string Game::show_title_screen() {
 }
 
 void Game::show_closing_screen() {
-    platform.set_close_action(CloseAction::end_program);
     // Undoes exactly what the start changed; after Esc on the title nothing was.
     keyboard.restore_lock_keys();
     screen.set_mode(Mode::text);

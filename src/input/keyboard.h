@@ -6,7 +6,7 @@
 // the lock state itself: it starts from the state the platform reports, the
 // lock keys toggle it, and it decides what each physical press delivers.
 // Every backend feeds the same physical presses in; the reads that wait for
-// them (poll_key, wait_key) belong to the platform seam.
+// them (poll_input, wait_input) belong to the platform seam.
 
 #include <cstdint>
 #include <deque>
@@ -51,10 +51,12 @@ struct Click {
     bool operator==(const Click&) const = default;
 };
 
-// What a read takes from the queue: a key text, or a click (and no key).
+// What a read takes: a key text, or a click (and no key), or a close
+// request (the platform's, with neither).
 struct Input {
     std::string key;
     std::optional<Click> click;
+    bool close = false;
 };
 
 // The lock keys' state, as a backend finds it when the program starts.

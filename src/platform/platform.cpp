@@ -1,37 +1,61 @@
 #include "platform/platform.h"
 
-#include "core/errors.h"
-
 namespace tavik {
 
+namespace {
+
+Input close_input() {
+    Input input;
+    input.close = true;
+    return input;
+}
+
+}  // namespace
+
+bool Platform::take_close() {
+    if (close_requests_ == 0) return false;
+    --close_requests_;
+    return true;
+}
+
+void Platform::await_input(Keyboard& keyboard, const Screen& screen) {
+    while (!close_pending() && !keyboard.has_pending()) {
+        present(screen);
+        sleep(keyboard, screen, std::nullopt);
+    }
+}
+
 Input Platform::poll_input(Keyboard& keyboard, const Screen& screen) {
-    pump(keyboard, screen);
+    take_events(keyboard, screen);
+    if (close_pending() || keyboard.has_pending()) {
+        idle_polls_ = 0;
+    } else {
+        // The key loop polls without end and has nothing else to do: rather
+        // than spin, the second empty poll in a row sleeps until input comes.
+        if (++idle_polls_ < 2) return {};
+        await_input(keyboard, screen);
+    }
+    if (take_close()) return close_input();
     return keyboard.take_polled();
 }
 
-std::string Platform::poll_key(Keyboard& keyboard, const Screen& screen) {
-    return poll_input(keyboard, screen).key;
-}
-
-std::string Platform::wait_key(Keyboard& keyboard, const Screen& screen) {
+Input Platform::wait_input(Keyboard& keyboard, const Screen& screen) {
+    idle_polls_ = 0;
+    take_events(keyboard, screen);
     for (;;) {
-        while (!keyboard.has_pending()) wait_for_key(keyboard, screen);
+        await_input(keyboard, screen);
+        if (take_close()) return close_input();
         Input input = keyboard.take_waited();
-        if (!input.click) return std::move(input.key);
+        if (!input.click) return input;
     }
 }
 
-void Platform::honour_close(Keyboard& keyboard) {
-    if (close_action_ == CloseAction::end_program) {
-        ending_play_ = false;
-        if (close_requested_) throw ProgramEnd{0};
-        return;
-    }
-    if (close_requested_) {
-        close_requested_ = false;
-        ending_play_ = true;
-    }
-    if (ending_play_ && !keyboard.has_pending()) keyboard.press({KeyPress::Kind::control, 27});
+void Platform::pause(std::chrono::milliseconds duration, Keyboard& keyboard, const Screen& screen) {
+    idle_polls_ = 0;
+    present(screen);
+    // The next read honours the close request and takes the key.
+    if (close_pending() || keyboard.has_pending_key()) return;
+    sleep(keyboard, screen, duration);
 }
 
 }  // namespace tavik

@@ -1,12 +1,15 @@
 #pragma once
 // What stands in for the PC: a backend presents the screen, delivers physical
 // key presses into the keyboard layer, reports the lock keys' real state at
-// start, and lets real time pass. Each backend (the window, the headless
-// replay, the web page) implements the five virtual functions below and
-// nothing else; the game never learns which one runs.
+// start, and lets real time pass. The game reads the keyboard only through
+// the non-virtual reads below, which keep the rules every backend shares
+// (close requests, presenting before a wait, sleeping when the game polls
+// with nothing to do); a backend (the window, the headless replay, the web
+// page) implements only the protected virtual functions, initial_locks and
+// finish, and the game never learns which one runs.
 
 #include <chrono>
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "input/keyboard.h"
@@ -14,13 +17,6 @@
 namespace tavik {
 
 class Screen;
-
-// How a close request (window close button, SIGINT/SIGTERM) is honoured at
-// the point where the game reads the keyboard.
-enum class CloseAction {
-    press_esc,    // during play and while the solution is shown: acts as Esc
-    end_program,  // at a prompt or on the closing screen: ends without writing
-};
 
 // What the screen in front of the player is, and so what it takes, with
 // what it shows in words: for a backend that has a place for them (the
@@ -47,24 +43,9 @@ class Platform {
 
     // The lock keys' state when the program started.
     virtual LockState initial_locks() const = 0;
-    // Moves every pending physical key press into the keyboard without
-    // waiting. A backend presents the screen (what changed of it) wherever
-    // it would otherwise wait: here only if it sleeps for input because the
-    // game keeps polling with nothing to do, so that all a key draws goes
-    // out in one frame, and the first frame is the complete title screen.
-    virtual void pump(Keyboard& keyboard, const Screen& screen) = 0;
-    // Presents the screen if it changed, then sleeps until at least one key
-    // press has been delivered into the keyboard.
-    virtual void wait_for_key(Keyboard& keyboard, const Screen& screen) = 0;
-    // Lets real time pass (the title prompt's blink), keeping the display
-    // alive; presses arriving meanwhile are queued. Returns at once, however
-    // much of the duration is left, as soon as a key press is pending (one
-    // already pending when it is called included), so that a key ends the
-    // wait within a frame. Headless: no time passes.
-    virtual void pause(std::chrono::milliseconds duration, Keyboard& keyboard,
-                       const Screen& screen) = 0;
     // The program is about to end with this screen: show it until the user
-    // dismisses it (window) or write it out (replay, terminal).
+    // dismisses it or a close request comes (window), or write it out
+    // (replay). A close request already pending ends it at once.
     virtual void finish(const Screen& screen) = 0;
     // What the game says about the board in a word or two ("Solved"), or ""
     // for nothing: the window shows it in its title, the page on its status
@@ -75,37 +56,60 @@ class Platform {
     // ignore it.
     virtual void describe_screen(const ScreenSummary& summary) { (void)summary; }
 
-    // The game's keyboard reads, through pump and wait_for_key.
-    // poll_input never waits: the oldest pending key text (a character, or
-    // char 0 + scan code) or click, or neither. poll_key is the same for a
-    // reader that has no use for clicks: a click taken gives "". wait_key
-    // waits for one key, passing over clicks; a key without a character
-    // code gives char 0 alone.
+    // ---- the game's reads ---------------------------------------------------
+    // Each read first honours a close request: a pending one is taken before
+    // any key, one per read, as an Input with `close` set, for the game to
+    // handle where it reads (in play it acts as Esc, at a prompt it ends the
+    // program). Requests never merge: two that came while the game was busy
+    // are two inputs.
+    //
+    // poll_input never waits for long: the oldest pending close, key text (a
+    // character, or char 0 + scan code) or click, or nothing. When the game
+    // polls twice in a row and finds nothing, it is idle in its key loop:
+    // the second such poll presents the screen and sleeps until input comes
+    // instead of returning empty.
     Input poll_input(Keyboard& keyboard, const Screen& screen);
-    std::string poll_key(Keyboard& keyboard, const Screen& screen);
-    std::string wait_key(Keyboard& keyboard, const Screen& screen);
+    // Presents the screen if it changed and sleeps until a key or a close
+    // request comes, passing over clicks; a key without a character code
+    // gives char 0 alone.
+    Input wait_input(Keyboard& keyboard, const Screen& screen);
+    // Lets real time pass (the title prompt's blink) with the screen shown.
+    // Returns at once, however much of the duration is left, as soon as a
+    // key press or a close request is pending (one already pending when it
+    // is called included); a click does not end it. Headless: no time passes.
+    void pause(std::chrono::milliseconds duration, Keyboard& keyboard, const Screen& screen);
 
-    void set_close_action(CloseAction action) { close_action_ = action; }
-    CloseAction close_action() const { return close_action_; }
-
-    // A close request (window close button, SIGINT, SIGTERM), honoured at
-    // the next keyboard read.
-    void request_close() { close_requested_ = true; }
-    bool close_requested() const { return close_requested_; }
+    // A close request (window close button, SIGINT, SIGTERM, SIGHUP); each
+    // one counts.
+    void request_close() { ++close_requests_; }
+    bool close_pending() const { return close_requests_ > 0; }
 
   protected:
-    // At a keyboard read: during play a close request is an Esc press, again
-    // at every read until play has ended (the solution panel takes the
-    // first), and the prompt that follows stays up; at a prompt or on the
-    // closing screen it ends the program without writing anything. Both
-    // backends honour it here, so the window and the replay behave alike.
-    void honour_close(Keyboard& keyboard);
-
-    CloseAction close_action_ = CloseAction::end_program;
+    // ---- what a backend implements --------------------------------------
+    // Shows what changed of the screen since the last present (all of it the
+    // first time); nothing when nothing changed.
+    virtual void present(const Screen& screen) = 0;
+    // Moves every press that has arrived into the keyboard, and every close
+    // request into request_close, without waiting.
+    virtual void take_events(Keyboard& keyboard, const Screen& screen) = 0;
+    // Sleeps until a close request is pending or the keyboard holds input
+    // (with `limit`: a key, not a click), taking what arrives as take_events
+    // does; with `limit`, no longer than that. Keeps the display alive
+    // meanwhile (what the window system lost is drawn again). Headless, no
+    // time passes: with a limit it returns at once, without one it takes
+    // the next scripted key.
+    virtual void sleep(Keyboard& keyboard, const Screen& screen,
+                       std::optional<std::chrono::milliseconds> limit) = 0;
 
   private:
-    bool close_requested_ = false;
-    bool ending_play_ = false;  // a close during play, still pressing Esc
+    // Presents, then sleeps until a close request or input is pending.
+    void await_input(Keyboard& keyboard, const Screen& screen);
+    // Takes the oldest pending close request, if there is one.
+    bool take_close();
+
+    int close_requests_ = 0;
+    // Empty polls in a row with nothing else read between them.
+    int idle_polls_ = 0;
 };
 
 }  // namespace tavik

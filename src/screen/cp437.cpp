@@ -617,14 +617,21 @@ bool next_code_point(std::string_view text, size_t& at, char32_t& cp) {
 
 }  // namespace
 
-std::string utf8_to_cp437(std::string_view text) {
+uint8_t unicode_to_cp437(char32_t cp) {
+    // Sorted by code point, then code: the first match is the lowest code.
     static const auto code_of = [] {
-        std::array<std::pair<char32_t, uint8_t>, 224> pairs{};
-        for (int code = 32; code < 256; ++code)
-            pairs[size_t(code - 32)] = {unicode_of[size_t(code)], uint8_t(code)};
+        std::array<std::pair<char32_t, uint8_t>, 255> pairs{};
+        for (int code = 1; code < 256; ++code)
+            pairs[size_t(code - 1)] = {unicode_of[size_t(code)], uint8_t(code)};
         std::sort(pairs.begin(), pairs.end());
         return pairs;
     }();
+    const auto found =
+        std::lower_bound(code_of.begin(), code_of.end(), std::pair<char32_t, uint8_t>{cp, 0});
+    return found != code_of.end() && found->first == cp ? found->second : 0;
+}
+
+std::string utf8_to_cp437(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
@@ -641,10 +648,10 @@ std::string utf8_to_cp437(std::string_view text) {
             out += char(cp);
             continue;
         }
-        const auto found =
-            std::lower_bound(code_of.begin(), code_of.end(), std::pair<char32_t, uint8_t>{cp, 0});
-        if (found != code_of.end() && found->first == cp) {
-            out += char(found->second);
+        // The symbol glyphs of codes 1..31 are left to their nearest forms:
+        // printed text holds no control codes.
+        if (const uint8_t code = unicode_to_cp437(cp); code >= 32) {
+            out += char(code);
             continue;
         }
         const auto near =

@@ -11,6 +11,10 @@ namespace tavik {
 // The code point shown for a code. Code 0 is a blank and maps to a space.
 char32_t cp437_to_unicode(uint8_t code);
 
+// The code (1..255) whose graphic form is `cp`, the lowest where two share
+// it; 0 when the code page has no such form.
+uint8_t unicode_to_cp437(char32_t cp);
+
 // The text as UTF-8, one code point per byte of the text.
 std::string cp437_to_utf8(std::string_view text);
 

@@ -632,4 +632,46 @@ press Escape n space
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after the Latin-1 key"
 
+# --- 12. Close requests never merge while the game is busy. With no window
+# manager each fullscreen toggle holds the game up for a moment; two SIGTERMs
+# sent during a burst of toggles are two requests: the first acts as Esc,
+# the second ends the program at the save prompt, without writing.
+mkdir busy
+cp expected.sav busy/tavik9.sav
+start_game busy
+reference resume expected.sav x "<shot:resume>"
+press x
+wait_for_screen resume
+press c z
+reference typed expected.sav x c z "<shot:typed>"
+wait_for_screen typed
+xdotool key --delay 0 $(printf 'F11 %.0s' $(seq 20))
+sleep 0.1
+kill -TERM "$game_pid"
+sleep 0.3
+kill -TERM "$game_pid"
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after two SIGTERMs during a busy spell"
+cmp busy/tavik9.sav expected.sav || fail "two SIGTERMs during a busy spell changed the save file"
+
+# --- 13. SIGHUP (the terminal the game was started from has gone) is a close
+# request as SIGTERM is: Esc in play, and at the prompt the program ends
+# without writing.
+mkdir hangup
+cp expected.sav hangup/tavik9.sav
+start_game hangup
+reference resume expected.sav x "<shot:resume>"
+press x
+wait_for_screen resume
+press c
+reference continued expected.sav x c "<shot:continued>"
+wait_for_screen continued
+kill -HUP "$game_pid"
+reference asked expected.sav x c "<Esc>" "<shot:asked>"
+wait_for_screen asked
+kill -HUP "$game_pid"
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after SIGHUP at the save prompt"
+cmp hangup/tavik9.sav expected.sav || fail "SIGHUP at the save prompt changed the save file"
+
 echo "window smoke test passed in ${SECONDS}s"

@@ -42,9 +42,7 @@ void HeadlessPlatform::present(const Screen& screen) {
 }
 
 void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
-    while (!keyboard.has_pending()) {
-        honour_close(keyboard);
-        if (keyboard.has_pending()) return;
+    while (!keyboard.has_pending() && !close_pending()) {
         if (next_ >= steps_.size()) {
             if (on_shot) on_shot(std::string(final_shot_name), screen);
             throw ScriptEnded{};
@@ -68,10 +66,10 @@ void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
     }
 }
 
-void HeadlessPlatform::pump(Keyboard& keyboard, const Screen& screen) {
+void HeadlessPlatform::take_events(Keyboard& keyboard, const Screen& screen) {
     // Only one deliverable key at a time: the game sees each key after it
     // has handled the previous one completely.
-    if (keyboard.has_pending()) return;
+    if (keyboard.has_pending() || close_pending()) return;
     // In a window each key comes as if typed once the screen was shown: the
     // window presents before it sleeps for a key. Before its first frame
     // nothing was shown, so nothing was typed yet (the title screen's first
@@ -81,14 +79,11 @@ void HeadlessPlatform::pump(Keyboard& keyboard, const Screen& screen) {
     feed(keyboard, screen);
 }
 
-void HeadlessPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
-    present(screen);
-    feed(keyboard, screen);
-}
-
-void HeadlessPlatform::pause(std::chrono::milliseconds, Keyboard&, const Screen& screen) {
-    // No time passes, but the window would show the screen meanwhile.
-    present(screen);
+void HeadlessPlatform::sleep(Keyboard& keyboard, const Screen& screen,
+                             std::optional<std::chrono::milliseconds> limit) {
+    // No time passes: a pause is over at once. A wait for input is one for
+    // the next scripted key; the screen was presented before it.
+    if (!limit) feed(keyboard, screen);
 }
 
 void HeadlessPlatform::finish(const Screen& screen) {

@@ -43,10 +43,6 @@ class HeadlessPlatform final : public Platform {
     // Thrown when the game reads the keyboard after the script is used up.
     struct ScriptEnded {};
 
-    void pump(Keyboard& keyboard, const Screen& screen) override;
-    void wait_for_key(Keyboard& keyboard, const Screen& screen) override;
-    void pause(std::chrono::milliseconds duration, Keyboard& keyboard,
-               const Screen& screen) override;
     void finish(const Screen& screen) override;
 
     // Steps not yet taken.
@@ -72,11 +68,17 @@ class HeadlessPlatform final : public Platform {
     const std::vector<uint32_t>& window_pixels() const { return window_; }
     const Frame& frame() const { return presenter_.frame(); }
 
+  protected:
+    void present(const Screen& screen) override;
+    // The next scripted key, as if typed once the screen was shown.
+    void take_events(Keyboard& keyboard, const Screen& screen) override;
+    void sleep(Keyboard& keyboard, const Screen& screen,
+               std::optional<std::chrono::milliseconds> limit) override;
+
   private:
-    // Takes script steps until one key is queued; throws ScriptEnded when
-    // the script is used up.
+    // Takes script steps until a key is queued or a close requested;
+    // throws ScriptEnded when the script is used up.
     void feed(Keyboard& keyboard, const Screen& screen);
-    void present(const Screen& screen);
 
     std::vector<ScriptStep> steps_;
     size_t next_ = 0;

@@ -1,13 +1,10 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "core/errors.h"
@@ -16,7 +13,6 @@
 #include "platform/sdl/keys/keys.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_window.h"
-#include "platform/terminal.h"
 #include "platform/window_layout.h"
 #include "screen/cp437.h"
 #include "screen/picture.h"
@@ -27,18 +23,6 @@ namespace tavik {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The code page 437 code of a character the layout produced; 0 if it has none.
-uint8_t cp437_code_of(char32_t cp) {
-    static const std::unordered_map<char32_t, uint8_t> codes = [] {
-        std::unordered_map<char32_t, uint8_t> map;
-        for (int code = 255; code >= 1; --code)
-            map[cp437_to_unicode(uint8_t(code))] = uint8_t(code);
-        return map;
-    }();
-    const auto it = codes.find(cp);
-    return it == codes.end() ? 0 : it->second;
-}
 
 // The code points of a text the layout produced, decoded by SDL. Not with
 // SDL_iconv_utf8_ucs4: it asks for "UCS-4-INTERNAL", a name only SDL's
@@ -128,12 +112,11 @@ struct SdlPlatform::Impl {
 
     // The backend the close requests go to.
     Platform& owner;
-    // Empty polls in a row with nothing else done between them: from the
-    // second on, the game is idle in its key loop and the poll may sleep.
-    int idle_polls = 0;
     // A keypad key was delivered as such; its text input is not a character.
     bool keypad_text_follows = false;
     std::function<int()> lost_display_status;
+    // How many signals asked the program to close since the last call.
+    std::function<int()> close_signals;
     // What the window's title says: the game's status, and whether the
     // closing screen waits for its key.
     std::string status;
@@ -145,6 +128,11 @@ struct SdlPlatform::Impl {
     Impl(Platform& owner_, const WindowOptions& options)
         : presenter(options.scale_mode), owner(owner_) {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Close requests are counted one by one: the close button gives its
+        // window event alone (no quit event after it), and the signals are
+        // the entry point's to count (take_close_signals).
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The picture goes straight into the window's own pixels (shared
         // with the X server where it can): no GL context, no texture, and
         // no hidden window made at start to find out whether GL is fast.
@@ -354,7 +342,7 @@ struct SdlPlatform::Impl {
             }
             // The letter keys were delivered by their key-down events.
             if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z')) continue;
-            if (const uint8_t code = cp437_code_of(cp))
+            if (const uint8_t code = unicode_to_cp437(cp))
                 keyboard.press({KeyPress::Kind::character, code});
         }
     }
@@ -420,12 +408,23 @@ struct SdlPlatform::Impl {
     void drain(Keyboard& keyboard) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e, keyboard);
+        take_signals();
+    }
+
+    // The close requests the entry point counted (signals) since the last
+    // look, each made one of the game's; whether there were any.
+    bool take_signals() {
+        int count = close_signals ? close_signals() : 0;
+        const bool any = count > 0;
+        for (; count > 0; --count) owner.request_close();
+        return any;
     }
     // What is queued already, right after a wait took in the X events.
     void take_queued(Keyboard& keyboard) {
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             handle(e, keyboard);
+        take_signals();
     }
 
     // The next event, waited for at most `timeout_ms` (-1: no end). On X11
@@ -434,13 +433,17 @@ struct SdlPlatform::Impl {
     // message, which comes back as one more X event to read and handle.
     // SDL takes in everything Xlib has read before each sleep, so nothing
     // waits unseen in Xlib's queue while the connection is quiet; a signal
-    // (SIGTERM, SIGINT) ends the sleep, and SDL makes it a close request.
+    // (SIGTERM, SIGINT, SIGHUP) ends the sleep, and the entry point's count
+    // of them makes each one a close request. False: no event came.
     bool wait_event(SDL_Event& e, int timeout_ms) {
         const auto deadline = timeout_ms < 0 ? Clock::time_point{}
                                              : Clock::now() + std::chrono::milliseconds(timeout_ms);
         for (;;) {
             SDL_PumpEvents();
             if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+            // A signal that ended the last sleep (or came before this one)
+            // is a close request: no event, and the wait is over.
+            if (take_signals()) return false;
             int left = -1;
             if (timeout_ms >= 0) {
                 left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -451,17 +454,6 @@ struct SdlPlatform::Impl {
             if (!x11 || !x11->wait(left))
                 return timeout_ms < 0 ? SDL_WaitEvent(&e) != 0
                                       : SDL_WaitEventTimeout(&e, left) != 0;
-        }
-    }
-
-    // Presents what changed, then sleeps in the event wait until a key has
-    // been delivered, a close is requested or the window has gone.
-    void wait_for_input(Keyboard& keyboard, const Screen& screen) {
-        while (!keyboard.has_pending() && !owner.close_requested() && !gone()) {
-            present_if_changed(screen);
-            SDL_Event e;
-            if (wait_event(e, -1)) handle(e, keyboard);
-            take_queued(keyboard);
         }
     }
 };
@@ -499,63 +491,53 @@ void SdlPlatform::on_display_lost(std::function<int()> exit_status) {
         impl_.get());
 }
 
-// The screen is presented only where the game is about to wait (for a key,
-// for time to pass): everything drawn until then goes out in one frame, and
-// the first frame is the title screen complete with its prompt.
-void SdlPlatform::pump(Keyboard& keyboard, const Screen& screen) {
-    impl_->drain(keyboard);
-    impl_->end_if_gone();
-    honour_close(keyboard);
-    if (keyboard.has_pending()) {
-        impl_->idle_polls = 0;
-        return;
-    }
-    // The key loop polls without end and has nothing else to do: rather
-    // than spin, the second empty poll in a row sleeps until input comes.
-    if (++impl_->idle_polls < 2) return;
-    impl_->wait_for_input(keyboard, screen);
-    impl_->end_if_gone();
-    honour_close(keyboard);
+void SdlPlatform::take_close_signals(std::function<int()> count) {
+    impl_->close_signals = std::move(count);
 }
 
-void SdlPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
-    impl_->idle_polls = 0;
-    impl_->drain(keyboard);
-    impl_->end_if_gone();
-    honour_close(keyboard);
-    impl_->wait_for_input(keyboard, screen);
-    impl_->end_if_gone();
-    honour_close(keyboard);
+// The seam presents only where the game is about to wait (for a key, for
+// time to pass): everything drawn until then goes out in one frame, and the
+// first frame is the title screen complete with its prompt.
+void SdlPlatform::present(const Screen& screen) {
+    impl_->present_if_changed(screen);
 }
 
-void SdlPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
-                        const Screen& screen) {
-    impl_->idle_polls = 0;
-    const auto deadline = Clock::now() + duration;
+void SdlPlatform::take_events(Keyboard& keyboard, const Screen&) {
+    impl_->drain(keyboard);
+    impl_->end_if_gone();
+}
+
+void SdlPlatform::sleep(Keyboard& keyboard, const Screen& screen,
+                        std::optional<std::chrono::milliseconds> limit) {
+    const auto deadline = limit ? Clock::now() + *limit : Clock::time_point::max();
     for (;;) {
-        impl_->present_if_changed(screen);
         impl_->end_if_gone();
-        // The next read honours a close and takes the key.
-        if (close_requested() || keyboard.has_pending_key()) return;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return;
+        if (close_pending() || (limit ? keyboard.has_pending_key() : keyboard.has_pending()))
+            return;
+        // Drawn again at once when the window lost it (exposed, resized).
+        impl_->present_if_changed(screen);
         SDL_Event e;
-        if (impl_->wait_event(e, int(left))) impl_->handle(e, keyboard);
+        int wait_ms = -1;
+        if (limit) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return;
+            wait_ms = int(left.count());
+        }
+        if (impl_->wait_event(e, wait_ms)) impl_->handle(e, keyboard);
         impl_->take_queued(keyboard);
     }
 }
 
 void SdlPlatform::finish(const Screen& screen) {
     // The screen itself says nothing of the key it waits for.
-    if (!close_requested() && !impl_->gone()) {
+    if (!close_pending() && !impl_->gone()) {
         impl_->closing = true;
         impl_->retitle();
     }
     impl_->present_if_changed(screen);
     // The last screen stays until a key or a close request; the fullscreen
     // keys and a modifier or lock key alone are no such key.
-    while (!close_requested() && !impl_->gone()) {
+    while (!close_pending() && !impl_->gone()) {
         SDL_Event e;
         if (!impl_->wait_event(e, -1)) break;
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
@@ -567,12 +549,6 @@ void SdlPlatform::finish(const Screen& screen) {
             impl_->window_event(e);
         }
         impl_->present_if_changed(screen);
-    }
-    // And on the terminal the program was started from, if there is one.
-    if (screen.state().mode == Mode::text && isatty(STDOUT_FILENO)) {
-        const std::string shown = ansi_text_screen(screen);
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
-        std::fflush(stdout);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,11 +37,18 @@ class SdlPlatform final : public Platform {
     // Shown in the window's title.
     void set_status(std::string_view status) override;
 
-    void pump(Keyboard& keyboard, const Screen& screen) override;
-    void wait_for_key(Keyboard& keyboard, const Screen& screen) override;
-    void pause(std::chrono::milliseconds duration, Keyboard& keyboard,
-               const Screen& screen) override;
     void finish(const Screen& screen) override;
+
+    // Close requests from outside the window (signals): `count` says how
+    // many came since it was last called. The window asks it whenever it
+    // wakes; a signal ends the window's sleep.
+    void take_close_signals(std::function<int()> count);
+
+  protected:
+    void present(const Screen& screen) override;
+    void take_events(Keyboard& keyboard, const Screen& screen) override;
+    void sleep(Keyboard& keyboard, const Screen& screen,
+               std::optional<std::chrono::milliseconds> limit) override;
 
   private:
     struct Impl;

@@ -216,8 +216,26 @@ void WebPlatform::deliver(Keyboard& keyboard) {
     }
 }
 
-void WebPlatform::wait_for_input(Keyboard& keyboard, const Screen& screen) {
-    while (!keyboard.has_pending() && !close_requested()) {
+void WebPlatform::take_events(Keyboard& keyboard, const Screen&) {
+    deliver(keyboard);
+}
+
+void WebPlatform::sleep(Keyboard& keyboard, const Screen& screen,
+                        std::optional<std::chrono::milliseconds> limit) {
+    if (limit) {
+        // No time passes while the journal plays again, as none does in the
+        // replay driver, and no key of it ends the pause.
+        if (replaying()) return;
+        // A key that is already there, or one that comes meanwhile, ends the
+        // pause at once; a click does not (the page wakes no pause for one).
+        deliver(keyboard);
+        if (keyboard.has_pending_key() || close_pending()) return;
+        tavik_web_sleep(int(limit->count()));
+        deliver(keyboard);
+        return;
+    }
+    deliver(keyboard);
+    while (!keyboard.has_pending() && !close_pending()) {
         if (replaying()) {
             deliver(keyboard);
             continue;
@@ -226,44 +244,6 @@ void WebPlatform::wait_for_input(Keyboard& keyboard, const Screen& screen) {
         tavik_web_sleep(until_input);
         deliver(keyboard);
     }
-    honour_close(keyboard);
-}
-
-void WebPlatform::pump(Keyboard& keyboard, const Screen& screen) {
-    present(screen);
-    deliver(keyboard);
-    honour_close(keyboard);
-    if (keyboard.has_pending()) {
-        idle_polls_ = 0;
-        return;
-    }
-    // The key loop polls without end and has nothing else to do: the second
-    // empty poll in a row gives the tab back until a key comes.
-    if (++idle_polls_ < 2) return;
-    wait_for_input(keyboard, screen);
-}
-
-void WebPlatform::wait_for_key(Keyboard& keyboard, const Screen& screen) {
-    idle_polls_ = 0;
-    present(screen);
-    deliver(keyboard);
-    honour_close(keyboard);
-    wait_for_input(keyboard, screen);
-}
-
-void WebPlatform::pause(std::chrono::milliseconds duration, Keyboard& keyboard,
-                        const Screen& screen) {
-    idle_polls_ = 0;
-    // No time passes while the journal plays again, as none does in the
-    // replay driver, and no key of it ends the pause.
-    if (replaying()) return;
-    present(screen);
-    deliver(keyboard);
-    // A key that is already there, or one that comes meanwhile, ends the
-    // pause at once; a click does not (the page wakes no pause for one).
-    if (keyboard.has_pending_key() || close_requested()) return;
-    tavik_web_sleep(int(duration.count()));
-    deliver(keyboard);
 }
 
 void WebPlatform::set_status(std::string_view status) {

@@ -37,10 +37,6 @@ class WebPlatform final : public Platform {
     // A page cannot read the keyboard's locks: Num Lock on, Caps Lock off.
     LockState initial_locks() const override { return {true, false}; }
 
-    void pump(Keyboard& keyboard, const Screen& screen) override;
-    void wait_for_key(Keyboard& keyboard, const Screen& screen) override;
-    void pause(std::chrono::milliseconds duration, Keyboard& keyboard,
-               const Screen& screen) override;
     // Leaves the last screen on the canvas and tells the page the program
     // has ended; the page offers a new start.
     void finish(const Screen& screen) override;
@@ -62,18 +58,23 @@ class WebPlatform final : public Platform {
     // token for it. True when it is a key: a click or no token is none.
     bool token_down(std::string_view token);
 
-  private:
+  protected:
     // Puts on the canvas what changed since the last time: all of it when
     // the picture's size changed (the first time, a change of mode).
-    void present(const Screen& screen);
+    void present(const Screen& screen) override;
+    void take_events(Keyboard& keyboard, const Screen& screen) override;
+    // Hands the tab back until a key or a click comes (with a limit: until a
+    // key comes or the time is up).
+    void sleep(Keyboard& keyboard, const Screen& screen,
+               std::optional<std::chrono::milliseconds> limit) override;
+
+  private:
     // Moves the presses that came since the last call into the keyboard,
     // writing each in the journal; while the journal is played again, its
     // next press instead.
     void deliver(Keyboard& keyboard);
     // Whether the journal is being played again.
     bool replaying() const { return !replaying_.empty(); }
-    // Hands the tab back until a key or a click comes.
-    void wait_for_input(Keyboard& keyboard, const Screen& screen);
 
     // Presses from the page not yet delivered, keys and clicks in turn.
     std::deque<std::variant<KeyPress, Click>> presses_;
@@ -86,11 +87,8 @@ class WebPlatform final : public Platform {
     std::vector<uint8_t> text_pixels_;
     // The rectangles of one present, as left, top, right, bottom.
     std::vector<int32_t> sent_;
-    // Empty polls in a row with nothing else done between them: from the
-    // second on, the game is idle in its key loop and may be suspended.
     // What the page was last told of the screen.
     std::optional<ScreenSummary> described_;
-    int idle_polls_ = 0;
 };
 
 }  // namespace tavik

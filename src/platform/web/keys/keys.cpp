@@ -59,13 +59,6 @@ std::optional<KeyPress> find(const auto& table, std::string_view name) {
     return std::nullopt;
 }
 
-// The code page 437 code shown for a code point; 0 if the screen has none.
-int cp437_code_of(char32_t cp) {
-    for (int code = 1; code <= 255; ++code)
-        if (cp437_to_unicode(uint8_t(code)) == cp) return code;
-    return 0;
-}
-
 // The named tokens, as the replay driver spells them.
 struct Token {
     K kind;
@@ -186,7 +179,7 @@ std::optional<KeyPress> key_press_of(std::string_view key, std::string_view code
     if (character >= 'A' && character <= 'Z')
         return KeyPress{K::letter, int(character - 'A' + 'a'), (modifiers & shift) != 0};
     if (character >= ' ')
-        if (const int cp437 = cp437_code_of(character)) return KeyPress{K::character, cp437};
+        if (const int cp437 = unicode_to_cp437(character)) return KeyPress{K::character, cp437};
     return std::nullopt;
 }
 
