@@ -31,7 +31,9 @@ function addressOf(host, port) {
   return `http://${name.includes(":") ? `[${name}]` : name}:${port}/`;
 }
 
-export function serve(folder, port = 0, host = "localhost") {
+// `headers` go with every answer (the benchmark asks for a cross-origin
+// isolated page, whose clock is finer).
+export function serve(folder, port = 0, host = "localhost", { headers = {} } = {}) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
     let path;
@@ -60,6 +62,7 @@ export function serve(folder, port = 0, host = "localhost") {
         "Content-Type": types[extname(file)] || "application/octet-stream",
         "Content-Length": size,
         "Cache-Control": "no-cache",
+        ...headers,
       });
       if (request.method === "HEAD") response.end();
       else createReadStream(file).pipe(response);

@@ -22,6 +22,24 @@ mergeInto(LibraryManager.library, {
     stopped: false,
     context: null,
     viewContext: null,
+    // One ImageData for each picture put (the screen, the view), a view of
+    // the program's memory kept while the picture and the memory stay
+    // where they are: a present makes no new one.
+    images: {},
+    imageOf: function(slot, rgba, width, height) {
+      var kept = TavikPage.images[slot];
+      if (!kept || kept.buffer !== HEAPU8.buffer || kept.at !== rgba || kept.image.width !== width ||
+          kept.image.height !== height) {
+        kept = {
+          buffer: HEAPU8.buffer,
+          at: rgba,
+          image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
+                               height),
+        };
+        TavikPage.images[slot] = kept;
+      }
+      return kept.image;
+    },
   },
 
   // The page stops the program (to open another puzzle): it takes no more
@@ -315,8 +333,7 @@ mergeInto(LibraryManager.library, {
     if (!TavikPage.context) TavikPage.context = canvas.getContext('2d', {alpha: false});
     // A view of the program's picture, not a copy: only the rectangles are
     // taken from it.
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                              width, height);
+    var image = TavikPage.imageOf('screen', rgba, width, height);
     if (whole) {
       TavikPage.context.putImageData(image, 0, 0);
     } else {
@@ -338,8 +355,7 @@ mergeInto(LibraryManager.library, {
       TavikPage.viewContext = null;
     }
     if (!TavikPage.viewContext) TavikPage.viewContext = view.getContext('2d', {alpha: false});
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                              width, height);
+    var image = TavikPage.imageOf('view', rgba, width, height);
     for (var i = 0, at = rects >> 2; i < count; ++i, at += 4) {
       var left = HEAP32[at], top = HEAP32[at + 1];
       TavikPage.viewContext.putImageData(image, 0, 0, left, top, HEAP32[at + 2] - left,
