@@ -2,8 +2,12 @@
 // file that cannot be played is one line and status 2 with nothing written;
 // the window game's command line takes one FILE.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -79,6 +83,32 @@ TEST(PuzzleStart, AFileThatCannotBePlayedIsOneLineAndNothingWritten) {
         EXPECT_FALSE(std::filesystem::exists("saves"));
     }
 }
+
+#ifndef _WIN32  // the command line below is a POSIX shell's
+TEST(PuzzleStart, TheWindowGameRefusesAFileBeforeItsWindowOpens) {
+    testing::ScopedTempDir dir;
+    const std::string game =
+        (std::filesystem::path(TAVIK_REPLAY_EXE).parent_path() / "tavik").string();
+    if (!std::filesystem::exists(game)) GTEST_SKIP() << "no window game built";
+    std::ofstream("notes.ipuz") << "{\"not\": \"a crossword\"}";
+    // No display at all: a file that cannot be played is refused before
+    // the window would be missed.
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY '" + game + "' notes.ipuz 2>said >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream said("said");
+    std::string line, rest;
+    ASSERT_TRUE(std::getline(said, line));
+    EXPECT_EQ(line.rfind("tavik: notes.ipuz: ", 0), 0u) << line;
+    EXPECT_FALSE(std::getline(said, rest)) << rest;
+    // Nothing but the file and what the shell wrote.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++entries;
+    EXPECT_EQ(entries, 2u);
+}
+#endif
 
 TEST(PuzzleStart, TheWindowGameTakesOnePuzzleFile) {
     struct Case {
