@@ -930,3 +930,46 @@ describe("for screen readers, the page says what the screen shows", () => {
     }
   });
 });
+
+test("the page reads no layout before its first frame: the view's size comes from the browser's measure", async () => {
+  // Runs in the page first: every read that makes the browser lay the page
+  // out there and then, with where it came from, until counting stops.
+  const countLayoutReads = () => {
+    window.__layoutReads = [];
+    window.__countingLayout = true;
+    const note = (what) => {
+      if (window.__countingLayout)
+        window.__layoutReads.push(`${what} ${new Error().stack.split("\n").slice(3, 4).join("")}`.trim());
+    };
+    const getters = [
+      [HTMLElement.prototype, ["offsetWidth", "offsetHeight", "offsetTop", "offsetLeft", "offsetParent"]],
+      [Element.prototype, ["clientWidth", "clientHeight", "clientTop", "clientLeft", "scrollWidth", "scrollHeight"]],
+    ];
+    for (const [proto, names] of getters) {
+      for (const name of names) {
+        const { get } = Object.getOwnPropertyDescriptor(proto, name);
+        Object.defineProperty(proto, name, { configurable: true, get() { note(name); return get.call(this); } });
+      }
+    }
+    for (const name of ["getBoundingClientRect", "getClientRects"]) {
+      const method = Element.prototype[name];
+      Element.prototype[name] = function (...args) { note(name); return method.apply(this, args); };
+    }
+    const computed = window.getComputedStyle;
+    window.getComputedStyle = function (...args) { note("getComputedStyle"); return computed.apply(this, args); };
+  };
+  const game = await openPage(chromium.browser, server.url,
+                              { viewport: { width: 390, height: 844, deviceScaleFactor: 3 }, before: countLayoutReads });
+  try {
+    await game.page.waitForFunction(() => window.tavik && window.tavik.waiting, { polling: "raf" });
+    const reads = await game.page.evaluate(() => {
+      window.__countingLayout = false;
+      return window.__layoutReads;
+    });
+    assert.deepEqual(reads, []);
+    // And the view it drew is the frame, at the page's full width.
+    assert.deepEqual(await viewFrame(game), [1170, 876]);
+  } finally {
+    await game.close();
+  }
+});
