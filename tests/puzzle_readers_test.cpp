@@ -401,6 +401,11 @@ TEST(HostileFiles, IpuzFilesThatAreNoPlayableCrossword) {
         "\"clues\": {\"Across\": [[1, \"a\"], [4, \"b\"], [5, \"c\"]], "
         "\"Down\": [[1, \"d\"], [2, \"e\"], [3, \"f\"]]}";
     ASSERT_TRUE(read_puzzle(ipuz(grid3 + solution3 + clues3)).ok());
+    // One kind alone, not in a list, is read too.
+    std::string one_kind = ipuz(grid3 + solution3 + clues3);
+    one_kind.replace(one_kind.find("[\"http://ipuz.org/crossword#1\"]"), 31,
+                     "\"http://ipuz.org/crossword#1\"");
+    EXPECT_TRUE(read_puzzle(one_kind).ok()) << one_kind;
     std::string row26 = "[";
     for (int i = 0; i < 26; ++i) row26 += i ? ", \"A\"" : "\"A\"";
     row26 += "]";
@@ -421,6 +426,8 @@ TEST(HostileFiles, IpuzFilesThatAreNoPlayableCrossword) {
         {"overlong UTF-8", ipuz("\"title\": \"\xc0\xaf\", " + grid3 + solution3 + clues3), "UTF-8"},
         {"no object", "[1, 2]", "not a crossword"},
         {"a sudoku", "{\"kind\": [\"http://ipuz.org/sudoku#1\"]}", "of another kind"},
+        {"a sudoku alone", "{\"kind\": \"http://ipuz.org/sudoku#1\"}", "of another kind"},
+        {"no kind", "{\"dimensions\": {}}", "of another kind"},
         {"26 x 26",
          ipuz("\"dimensions\": {\"width\": 26, \"height\": 26}, \"puzzle\": " + rows26 +
               ", \"solution\": " + rows26 + ", " + clues3),

@@ -128,8 +128,10 @@ std::string text_field(const json& root, const char* key) {
 }
 
 bool is_crossword(const json& root) {
+    // A list of kinds, or (written by some programs) one kind alone, which
+    // the loop visits as a list of one.
     const json* kind = member(root, "kind");
-    if (!kind || !kind->is_array()) return false;
+    if (!kind || !(kind->is_array() || kind->is_string())) return false;
     for (const json& k : *kind) {
         if (!k.is_string()) continue;
         const std::string& s = k.get_ref<const std::string&>();
