@@ -252,12 +252,25 @@ cp a.sav tavik9.sav
 whole_ms=$((($(date +%s%N) - start) / 1000000))
 kills=${TAVIK_WINDOWS_KILLS:-40}
 old=0 new=0 left=0
-for _ in $(seq "$kills"); do
+# Every other run is killed the moment its temporary file is seen, which
+# is inside the save; the others at a random moment between half the run's
+# length and a little past its end.
+in_save=0
+for run in $(seq "$kills"); do
     cp a.sav tavik9.sav
     "$wine" "$build/tavik-replay.exe" --out shots x c b "<Esc>" y >/dev/null 2>&1 &
     pid=$!
-    # Between half the run's length and a little past its end.
-    sleep "$(awk -v w="$whole_ms" -v r="$RANDOM" 'BEGIN { printf "%.3f", w * (0.5 + 0.6 * r / 32767) / 1000 }')"
+    if [ $((run % 2)) -eq 0 ]; then
+        for _ in $(seq 20000); do
+            if compgen -G "tavik9.sav.tmp-*" >/dev/null; then
+                in_save=$((in_save + 1))
+                break
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+        done
+    else
+        sleep "$(awk -v w="$whole_ms" -v r="$RANDOM" 'BEGIN { printf "%.3f", w * (0.5 + 0.6 * r / 32767) / 1000 }')"
+    fi
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     if cmp -s tavik9.sav a.sav; then
@@ -273,6 +286,7 @@ cp a.sav tavik9.sav
 "$wine" "$build/tavik-replay.exe" --out shots x c b "<Esc>" y >/dev/null
 cmp -s tavik9.sav b.sav || fail "the save after the killed ones"
 if compgen -G "tavik9.sav.tmp-*" >/dev/null; then fail "temporary files outlived the next save: $(ls)"; fi
-echo "killed saves: $kills runs of ${whole_ms} ms, $old left the old board, $new the new one," \
-    "$left a temporary file that the next save removed (${SECONDS}s)"
+echo "killed saves: $kills runs of ${whole_ms} ms ($in_save killed as their temporary file" \
+    "was seen): $old left the old board, $new the new one, $left a temporary file that the" \
+    "next save removed (${SECONDS}s)"
 cd ..
