@@ -18,6 +18,7 @@
 #include "app/options/options.h"
 #include "app/replay/replay.h"
 #include "harness.h"
+#include "play_helpers.h"
 #include "puzzle/puzzle.h"
 
 namespace tavik {
@@ -59,6 +60,32 @@ TEST(PuzzleStart, TheReplayPlaysAPuzzleFileAndSavesItUnderItsOwnName) {
     for (const puzzle::GridSquare& square : read.puzzle.squares) squares += square.block ? 0 : 1;
     EXPECT_EQ(line.size(), squares + 1);  // and the CR
     EXPECT_EQ(line[1], 'Q');
+}
+
+// Every size of the readers' fixtures, played whole through the driver: it
+// says the board is solved, and not with one letter wrong.
+TEST(PuzzleStart, EveryFixtureTypedWholeIsSolvedThroughTheDriver) {
+    for (const char* name : {"cat-3x3.puz", "heart-5x5.puz", "grid-13x13.puz", "grid-15x15.ipuz",
+                             "grid-21x21.puz", "rect-11x7.ipuz", "grid-25x25.puz"}) {
+        SCOPED_TRACE(name);
+        testing::ScopedTempDir dir;
+        const puzzle::PuzzleFile read = puzzle::read_puzzle_file(fixture(name));
+        ASSERT_TRUE(read.ok()) << read.error;
+        // The clicks and letters, from a game of the same puzzle.
+        testing::GameHarness typist{read.puzzle};
+        // The last square a letter can be typed into (a given one keeps its own).
+        int last = typist.game.cells.count;
+        while (last > 1 && typist.game.is_given(last)) --last;
+        for (const int wrong : {0, last}) {
+            const Replay r =
+                replay_with({"--puzzle", fixture(name), "--save-dir", "saves", "--out", "shots",
+                             "x" + testing::type_solution(typist.game, wrong), "<Esc>", "n"});
+            EXPECT_EQ(r.status, 0) << r.err;
+            const bool solved = r.out.find("\nstatus: Solved\nlocks: ") != std::string::npos ||
+                                r.out.rfind("status: Solved\n", 0) == 0;
+            EXPECT_EQ(solved, wrong == 0) << r.out;
+        }
+    }
 }
 
 TEST(PuzzleStart, AFileThatCannotBePlayedIsOneLineAndNothingWritten) {

@@ -66,7 +66,8 @@ constexpr std::string_view help_text =
     "<click:X,Y> for a click at screen pixel (X, Y), and <shot:NAME>, which writes\n"
     "DIR/NAME.png (and DIR/NAME.txt on the text screen) when the game next reads the\n"
     "keyboard. When the run ends, DIR/final.png is written.\n"
-    "The last two lines of output give the lock states and how the run ended.\n";
+    "The last two lines of output give the lock states and how the run ended; before\n"
+    "them, \"status: Solved\" when every square holds its answer at the end.\n";
 
 struct Options {
     bool help = false;
@@ -332,6 +333,8 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (status == 0) status = game.exit_status();
 
+    // What the game says of the board at the end ("Solved"), when it says anything.
+    if (!platform.status.empty()) out << "status: " << platform.status << '\n';
     out << "locks: num=" << (keyboard.num_lock() ? "on" : "off")
         << " caps=" << (keyboard.caps_lock() ? "on" : "off") << '\n';
     out << "ended: " << (ended_by_program ? "program" : "script") << '\n';
