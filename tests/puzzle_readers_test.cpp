@@ -352,6 +352,8 @@ TEST(HostileFiles, PuzFilesThatAreNotWhole) {
     const std::vector<std::string> big(26, std::string(26, 'A'));
     cases.push_back({"26 x 26", make_puz(big, clue_list(52)), "26 x 26; the largest"});
     cases.push_back({"a header and no more", good.substr(0, 0x34), "truncated: the grids"});
+    cases.push_back(
+        {"diagramless", changed(good, 0x30, std::string("\x01\x04", 2)), "diagramless"});
     cases.push_back({"magic only", good.substr(0, 14), "truncated: the .puz header"});
     // Extra sections of the wrong size, or that lie.
     const size_t gext = extras.find("GEXT");

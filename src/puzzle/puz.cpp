@@ -16,7 +16,8 @@
 //   0x20 12  unused
 //   0x2C  1  width          0x2D  1  height
 //   0x2E  2  number of clues
-//   0x30  2  puzzle type (1 a plain crossword)
+//   0x30  2  puzzle type (1 a plain crossword, 0x401 a diagramless one,
+//            whose blocks are hidden; the board cannot play those)
 //   0x32  2  solution state: 0 plain, nonzero locked (scrambled)
 //   0x34     the solution, width * height bytes in reading order, '.' a
 //            block, else the square's letter; then the play state the same
@@ -162,6 +163,8 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
     const int width = static_cast<unsigned char>(bytes[0x2C]);
     const int height = static_cast<unsigned char>(bytes[0x2D]);
     if (std::string error = check_sides(width, height); !error.empty()) return error;
+    if (u16(bytes, 0x30) == 0x0401)
+        return "a diagramless crossword (its blocks are hidden), which the board cannot show";
     const size_t squares = size_t(width) * size_t(height);
     if (bytes.size() < header_size + 2 * squares)
         return "truncated: the grids of a " + std::to_string(width) + " x " +
