@@ -503,7 +503,14 @@ void SdlPlatform::present(const Screen& screen) {
 }
 
 void SdlPlatform::take_events(Keyboard& keyboard, const Screen&) {
-    impl_->drain(keyboard);
+    // Between keys the game polls again right after handling one; with
+    // nothing come in since, what SDL has queued is all there is, and the
+    // SDL pump (several reads of the connection that find nothing) is left
+    // to the sleep that follows.
+    if (impl_->x11 && impl_->x11->quiet())
+        impl_->take_queued(keyboard);
+    else
+        impl_->drain(keyboard);
     impl_->end_if_gone();
 }
 

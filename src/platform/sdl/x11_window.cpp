@@ -27,6 +27,7 @@ struct Xlib {
     int (*sync)(Display*, Bool) = nullptr;
     int (*flush)(Display*) = nullptr;
     int (*connection_number)(Display*) = nullptr;
+    int (*events_queued)(Display*, int) = nullptr;
     Atom (*intern_atom)(Display*, const char*, Bool) = nullptr;
     int (*get_window_property)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
                                unsigned long*, unsigned long*, unsigned char**) = nullptr;
@@ -44,8 +45,9 @@ struct Xlib {
         if (load(set_error_handler, "XSetErrorHandler") &&
             load(set_io_error_handler, "XSetIOErrorHandler") && load(sync, "XSync") &&
             load(flush, "XFlush") && load(connection_number, "XConnectionNumber") &&
-            load(intern_atom, "XInternAtom") && load(get_window_property, "XGetWindowProperty") &&
-            load(free, "XFree") && load(move_resize_window, "XMoveResizeWindow"))
+            load(events_queued, "XEventsQueued") && load(intern_atom, "XInternAtom") &&
+            load(get_window_property, "XGetWindowProperty") && load(free, "XFree") &&
+            load(move_resize_window, "XMoveResizeWindow"))
             return true;
         SDL_UnloadObject(library);
         library = nullptr;
@@ -171,6 +173,13 @@ bool X11Window::wait(int timeout_ms) {
     return true;
 }
 
+bool X11Window::quiet() {
+    if (!watched.display || watched.x.events_queued(watched.display, QueuedAlready) > 0)
+        return false;
+    pollfd connection{watched.x.connection_number(watched.display), POLLIN, 0};
+    return poll(&connection, 1, 0) == 0;
+}
+
 bool X11Window::notice(const SDL_Event& event) {
     if (event.type == SDL_SYSWMEVENT && watched.window && event.syswm.msg &&
         event.syswm.msg->subsystem == SDL_SYSWM_X11) {
@@ -258,6 +267,9 @@ void X11Window::prepare() {}
 X11Window::X11Window(SDL_Window*) {}
 X11Window::~X11Window() = default;
 bool X11Window::wait(int) {
+    return false;
+}
+bool X11Window::quiet() {
     return false;
 }
 bool X11Window::notice(const SDL_Event&) {

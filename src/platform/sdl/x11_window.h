@@ -41,6 +41,10 @@ class X11Window {
     // the game asked of the server as it took in the events. False, at
     // once, where there is no X11 connection to wait on.
     bool wait(int timeout_ms);
+    // True when nothing has come in since SDL last took in the events:
+    // Xlib holds none and the connection has nothing to read. False where
+    // there is no X11 connection to look at.
+    bool quiet();
 
     // Looks at an event; true once the window is gone.
     bool notice(const SDL_Event& event);
