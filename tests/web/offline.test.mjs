@@ -123,3 +123,27 @@ describe("the service worker", () => {
     assert.equal(await game.page.evaluate(() => document.querySelector('meta[name="build"]')?.content), "next");
   });
 });
+
+test("the page starts whether the code is compiled while the page loads or not", async () => {
+  const server = await serve(pageFolder);
+  const replay = new Replay(driver);
+  const shots = replay.run(["x", "<shot:board>"]);
+  try {
+    for (const [what, before] of [
+      ["no compiling as it downloads", () => delete WebAssembly.compileStreaming],
+      ["that compiling failing", () => (WebAssembly.compileStreaming = () => Promise.reject(new Error("no")))],
+      ["as the browser offers it", () => {}],
+    ]) {
+      const game = await openPage(chromium.browser, server.url, { before });
+      try {
+        await game.play(["x", "<shot:board>"], shots);
+        assert.equal(await game.page.$eval("#message", (m) => m.textContent), "", what);
+      } finally {
+        await game.close();
+      }
+    }
+  } finally {
+    replay.remove();
+    server.close();
+  }
+});
