@@ -221,3 +221,34 @@ describe("the status line", () => {
     });
   }
 });
+
+test("Load takes a save of the puzzle played and refuses the built-in puzzle's", async () => {
+  const file = fixture("grid-15x15.puz");
+  const { save } = described(file);
+  const replay = new Replay(driver);
+  replay.run(["x", "k", "<Esc>", "y"], { puzzle: file });
+  replay.run(["x", "k", "<Esc>", "y"]);
+  const own = replay.saveFile(save), builtin = replay.saveFile();
+  const shots = replay.run(["x", "<shot:continue-prompt>", "c", "<shot:continued>"], { puzzle: file });
+  const folder = mkdtempSync(join(tmpdir(), "tavik-puzzle-save-"));
+  const game = await openPage(chromium.browser, `${server.url}?puzzle=puzzles/grid-15x15.puz`);
+  try {
+    await game.settle("the puzzle's title", { blinking: true });
+    for (const [name, bytes] of [["builtin.sav", builtin], ["own.sav", own]]) {
+      const path = join(folder, name);
+      writeFileSync(path, bytes);
+      const [chooser] = await Promise.all([game.page.waitForFileChooser(), game.page.click("#load")]);
+      await chooser.accept([path]);
+      await game.page.waitForFunction((n) => document.getElementById("message").textContent.includes(n), {}, name);
+      assert.match(await text(game, "#message"), name === "own.sav" ? /^Loaded own\.sav/ : /^Could not load builtin\.sav/);
+    }
+    assert.deepEqual(Buffer.from(await stored(game, save), "base64"), own);
+    assert.equal(await stored(game, "tavik9.sav"), null, "the built-in puzzle's save was refused");
+    await game.reload();
+    await game.play(["x", "<shot:continue-prompt>", "c", "<shot:continued>"], shots);
+  } finally {
+    await game.close();
+    replay.remove();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
