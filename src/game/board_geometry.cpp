@@ -23,7 +23,7 @@ constexpr int low_cell = 16;
 
 constexpr std::array<std::string_view, 10> small_digits{
     "u4r2d4l2br4",           // 0
-    "br1u4bd4br3",           // 1
+    "u4bd4br2",              // 1, one column wide
     "bu4r2d2l2d2r2br2",      // 2
     "r2u4l2bd2nr2bd2br4",    // 3
     "bu4d2r2nu2d2br2",       // 4
@@ -206,7 +206,8 @@ BoardGeometry geometry_for(const puzzle::CellTable& cells) {
         const puzzle::Square square = cells.squares[size_t(cell)];
         const Span across = column_span[size_t(square.column)];
         const Span down = row_span[size_t(square.row)];
-        const int margin = (across.last - across.first + 1) >= 13 ? 1 : 0;
+        // A pixel clear of the left line where the cell has room for it.
+        const int margin = (across.last - across.first + 1) >= 13 && number < 100 ? 1 : 0;
         g.labels[size_t(cell)] = {
             number, across.first + margin,
             board_logical_y(down.first + (low_digits ? 0 : 1) + digit_height)};

@@ -66,8 +66,8 @@ BoardGeometry geometry_for(const puzzle::CellTable& cells);
 int board_pixel_y(int y);
 int board_logical_y(int pixel);
 
-// The small digits: 3 pixels wide and 5 high, drawn upward from the pen,
-// each ending 4 pixels to the right of where it began.
+// The small digits: 3 pixels wide ("1" one) and 5 high, drawn upward from
+// the pen, each ending a pixel column clear of its right side.
 std::string small_number_glyphs(int number);
 
 // The small letters, "A" = 1 .. "Z" = 26: 5 pixels wide and 7 high, drawn
