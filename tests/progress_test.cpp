@@ -96,7 +96,7 @@ TEST(SaveFile, LettersInTheFirstAndLastCellsOnly) {
     EXPECT_EQ(read_file("tavik9.sav"), "A" + repeat(123, ff) + "B" + "\r\n" + " 57 \r\n");
     EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
     EXPECT_EQ(saver.h.game.exit_status(), 0);
-    EXPECT_EQ(saver.h.game.save_failure, "");
+    EXPECT_EQ(saver.h.game.save_failure_line(Game::Words::system), "");
 }
 
 struct SaveFailure {
@@ -122,7 +122,8 @@ TEST(SaveFile, AFailureIsRecordedWithItsStepCodeAndStatus) {
         const std::string reason = std::string(failure.step) + ": " + std::strerror(failure.error);
         EXPECT_EQ(files.replaces, 1) << reason;
         EXPECT_EQ(saver.h.game.exit_status(), 1) << reason;
-        EXPECT_EQ(saver.h.game.save_failure, reason);
+        EXPECT_EQ(saver.h.game.save_failure_line(Game::Words::system),
+                  "could not save tavik9.sav: " + reason);
         EXPECT_EQ(saver.h.game.errors.last_error(), float(failure.code)) << reason;
         EXPECT_EQ(files.files.at("tavik9.sav"), old_save) << reason;
     }
@@ -228,6 +229,46 @@ TEST(SaveFailureLine, AFailedSaveIsShownOnTheClosingScreensBottomRow) {
         EXPECT_TRUE(std::equal(failed.begin(), failed.begin() + 24 * 80, saved.begin()))
             << c.line << ": rows 1 to 24 changed";
     }
+}
+
+// The end every entry point gives a run: what it shows of the end first,
+// then a failed save in one line, worded for where the line goes, and the
+// status; a run stopped by its script says nothing of an end.
+TEST(EndOfRun, AFailedSaveIsSaidOnceAfterTheEndAndGivesStatusOne) {
+    ScopedTempDir dir;
+    struct Case {
+        bool fail;
+        Game::Words words;
+        std::vector<std::string> said;
+        int status;
+    };
+    const Case cases[] = {
+        {false, Game::Words::system, {"ended"}, 0},
+        {true,
+         Game::Words::system,
+         {"ended", "could not save tavik9.sav: write: " + std::string(std::strerror(ENOSPC))},
+         1},
+        {true,
+         Game::Words::own,
+         {"ended", "could not save tavik9.sav: no space left on device"},
+         1},
+    };
+    for (const Case& c : cases) {
+        FakeFileSystem files;
+        if (c.fail) files.replace_failure = {ENOSPC, "write"};
+        GameHarness h(files);
+        h.keys("x a <Esc> y");
+        std::vector<std::string> said;
+        h.game.notify = [&](const std::string& line) { said.push_back(line); };
+        EXPECT_EQ(h.game.run_to_end(c.words, [&] { said.push_back("ended"); }), c.status);
+        EXPECT_EQ(said, c.said);
+    }
+    GameHarness stopped;
+    stopped.keys("x");
+    bool ended = false;
+    EXPECT_THROW(stopped.game.run_to_end(Game::Words::system, [&] { ended = true; }),
+                 HeadlessPlatform::ScriptEnded);
+    EXPECT_FALSE(ended);
 }
 
 // A successful save's closing screen is the one that declining to save shows.

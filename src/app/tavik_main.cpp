@@ -83,27 +83,17 @@ int main(int argc, char** argv) {
               errors,         platform,
               system_files(), puzzle_path.empty() ? puzzle::builtin_puzzle() : played.puzzle};
     game.notify = [](const std::string& line) { std::cerr << "tavik: " << line << '\n'; };
-    const auto report_save = [&game] {
-        if (!game.save_failure.empty())
-            std::cerr << "tavik: could not save " << game.save_file << ": " << game.save_failure
-                      << '\n';
-        return game.exit_status();
-    };
     // The display gone (on the closing screen, say): the save has been
     // written or has failed, and the status says which.
-    platform.on_display_lost(report_save);
+    platform.on_display_lost([&game] { return game.report_save(Game::Words::system); });
 
-    int status = 0;
-    try {
-        game.run();
-    } catch (const ProgramEnd& end) {
-        status = end.exit_status;
-    }
+    return game.run_to_end(Game::Words::system, [&screen] {
 #ifndef _WIN32
-    // The closing screen stays on the terminal the game was started from.
-    if (screen.state().mode == Mode::text && standard_output_is_terminal())
-        std::cout << ansi_text_screen(screen) << std::flush;
+        // The closing screen stays on the terminal the game was started from.
+        if (screen.state().mode == Mode::text && standard_output_is_terminal())
+            std::cout << ansi_text_screen(screen) << std::flush;
+#else
+        (void)screen;
 #endif
-    const int saved = report_save();
-    return status != 0 ? status : saved;
+    });
 }

@@ -142,13 +142,5 @@ int main() {
     // A game of this puzzle left in progress by a reload or a closed tab goes on.
     platform.resume(save_name);
 
-    int status = 0;
-    try {
-        game.run();
-    } catch (const ProgramEnd& end) {
-        status = end.exit_status;
-    }
-    if (!game.save_failure.empty())
-        say("could not save " + save_name + ": " + files.describe(game.save_error));
-    return status != 0 ? status : game.exit_status();
+    return game.run_to_end(Game::Words::own, {}, save_name);
 }

@@ -172,16 +172,49 @@ class Game {
     std::vector<std::string> across_clues;
     std::vector<std::string> down_clues;
 
-    // Why the last save failed, for the one-line message on standard error; "" if it did not.
-    std::string save_failure;
-    int save_error = 0;  // the errno it failed with
-    // Shows a line to the user outside the screen, before the program ends
-    // (a save file that cannot be read). Each entry point says where such a
-    // line goes (standard error, the page's message line); until then it
-    // goes nowhere.
+    // The last save's failure as the file system reported it (the step and
+    // the error); error 0 when the save worked or there was none.
+    ReplaceOutcome save_failure;
+    // Shows a line to the user outside the screen (a save file that cannot
+    // be read, a save that failed). Each entry point says where such a line
+    // goes (standard error, the page's message line); until then it goes
+    // nowhere.
     std::function<void(const std::string& line)> notify = [](const std::string&) {};
     // Exit status the program ends with: non-zero when a save could not be written.
-    int exit_status() const { return save_failure.empty() ? 0 : 1; }
+    int exit_status() const { return save_failure.error == 0 ? 0 : 1; }
+
+    // ---- the end of a run (progress.cpp) -----------------------------------
+    // How a failure is worded: in the file system's own words (the closing
+    // screen, the page), or as the step that failed and the system's words
+    // for its error (standard error).
+    enum class Words { own, system };
+    // The failed save in one line, "could not save NAME: WHY", or "" when
+    // none failed. NAME is `shown_name` where the file goes by another name
+    // (a directory before it), else save_file.
+    std::string save_failure_line(Words words, std::string_view shown_name = {}) const;
+    // Says a failed save through notify; returns exit_status().
+    int report_save(Words words, std::string_view shown_name = {});
+    // The run every entry point makes: the game until the program ends,
+    // then `ended` (what the entry point shows of the end: the closing
+    // screen on the terminal, the replay's final shot), then a failed save
+    // said through notify. Returns the exit status: the program's own, else
+    // 1 after a failed save. A run stopped another way (the replay's script
+    // used up, which no save precedes) goes on unwinding.
+    // Defined here, in each entry point's own code: the page's program,
+    // whose waits suspend it, ends well only with the program's end caught
+    // in its own code.
+    int run_to_end(Words words, const std::function<void()>& ended = {},
+                   std::string_view shown_name = {}) {
+        int status = 0;
+        try {
+            run();
+        } catch (const ProgramEnd& end) {
+            status = end.exit_status;
+        }
+        if (ended) ended();
+        const int saved = report_save(words, shown_name);
+        return status != 0 ? status : saved;
+    }
 
     // The puzzle played, its cells and where they lie on the board.
     const puzzle::Puzzle& puzzle;

@@ -1,6 +1,7 @@
 // Saved progress: the save prompt and the writer on the way out, the reader
 // and the continue-or-renew prompt at start. The file's bytes are the
 // codec's; the file itself is read and replaced whole through `files`.
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -67,22 +68,34 @@ void Game::write_save_file() {
     const ReplaceOutcome outcome =
         files.replace_file(save_file, save_codec::encode(letters, current_cell));
     if (outcome.error == 0) return;
-    // The entry point reports the reason (the step and the system's words for
-    // the failure) on standard error and ends with status 1; the closing
-    // screen shows it too (show_save_failure).
-    save_failure = std::string(outcome.step) + ": " + std::strerror(outcome.error);
-    save_error = outcome.error;
+    // The entry point says why (run_to_end) and ends with status 1; the
+    // closing screen shows it too (show_save_failure).
+    save_failure = outcome;
     errors.raise(error_code_for(outcome.error));
+}
+
+std::string Game::save_failure_line(Words words, std::string_view shown_name) const {
+    if (save_failure.error == 0) return "";
+    const std::string why = words == Words::own ? files.describe(save_failure.error)
+                                                : std::string(save_failure.step) + ": " +
+                                                      std::strerror(save_failure.error);
+    return "could not save " + std::string(shown_name.empty() ? save_file : shown_name) + ": " +
+           why;
+}
+
+int Game::report_save(Words words, std::string_view shown_name) {
+    if (save_failure.error != 0) notify(save_failure_line(words, shown_name));
+    return exit_status();
 }
 
 // Row 25, which the closing screen otherwise leaves blank, so that a player
 // who never sees standard error learns that the board was not saved.
 void Game::show_save_failure() {
-    if (save_failure.empty() && !solved) return;
+    if (save_failure.error == 0 && !solved) return;
     // A failed save's line is the more urgent news.
-    const std::string line =
-        save_failure.empty() ? std::string("Solved")
-                             : "Could not save " + save_file + ": " + files.describe(save_error);
+    std::string line =
+        save_failure.error == 0 ? std::string("Solved") : save_failure_line(Words::own);
+    line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
     // Row 25 lies below the rows a locate reaches; ending row 24's line
     // moves the text cursor there, and the screen does not scroll.
     screen.locate(24, 1);

@@ -314,24 +314,23 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
     };
 
+    // The save file as the user named its place.
+    const std::string saved =
+        here ? game.save_file : (std::filesystem::path(options.save_dir) / game.save_file).string();
     bool ended_by_program = false;
     int status = 0;
     try {
-        game.run();
-    } catch (const ProgramEnd& end) {
-        ended_by_program = true;
-        status = end.exit_status;
-        platform.on_shot(std::string(final_shot_name), screen);
+        status = game.run_to_end(
+            Game::Words::system,
+            [&] {
+                ended_by_program = true;
+                platform.on_shot(std::string(final_shot_name), screen);
+            },
+            saved);
     } catch (const HeadlessPlatform::ScriptEnded&) {
         ended_by_program = false;
+        status = game.exit_status();
     }
-    if (!game.save_failure.empty()) {
-        const std::string saved =
-            here ? game.save_file
-                 : (std::filesystem::path(options.save_dir) / game.save_file).string();
-        report(err, "could not save " + saved + ": " + game.save_failure);
-    }
-    if (status == 0) status = game.exit_status();
 
     // What the game says of the board at the end ("Solved"), when it says anything.
     if (!platform.status.empty()) out << "status: " << platform.status << '\n';
