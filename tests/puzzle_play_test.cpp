@@ -110,6 +110,33 @@ TEST(PuzzlePlay, ARebusSquareTakesItsFirstLetter) {
     EXPECT_EQ(h.platform.statuses, std::vector<std::string>{"Solved"});
 }
 
+TEST(PuzzlePlay, TheSolutionIsShownOnTheBoardAndTheBoardComesBack) {
+    ScopedTempDir dir;
+    puzzle::Puzzle p = sized_puzzle(5, 5);
+    p.squares[0].answer = "HEART";
+    p.squares[1].given = true;
+    p.squares[2].circled = true;
+    GameHarness h{p};
+    h.keys("x " + click_on(h.game, 4) + " Q " + click_on(h.game, 3) + " <shot:typed> \\ " +
+           "<shot:solution> a <shot:back>");
+    h.run();
+    const auto& solution = h.shots.at("solution");
+    const auto at = [&](int x, int y) { return solution[size_t(y * 640 + x)]; };
+    EXPECT_EQ(read_text(at, 9, 47, 30, 15), "   Row 1, column 1: HEART     ");
+    // Every white square holds a red letter, the typed one no longer shows.
+    int red = 0, ink = 0;
+    for (int y = 59; y < 350; ++y) {
+        for (int x = 0; x < 330; ++x) {
+            red += at(x, y) == 4;
+            ink += at(x, y) == 1;
+        }
+    }
+    EXPECT_GT(red, 20 * h.game.cells.count);
+    EXPECT_EQ(ink, 0);
+    // A key puts the board back as it was, cursor and all.
+    EXPECT_EQ(board_pixels(h.shots.at("back")), board_pixels(h.shots.at("typed")));
+}
+
 // The locked file's checksum of its solution: the letters read down the
 // columns, blocks left out, each folded in after a right rotation.
 uint16_t locked_checksum(const puzzle::Puzzle& p) {
