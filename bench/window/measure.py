@@ -334,7 +334,7 @@ class Program:
         self.starts = []  # (first drawing ms, complete first frame ms, windows mapped)
         self.big_starts = []  # the same on the larger display
         self.big_size = ""
-        self.key_cpu_ns = []  # CPU per key over a run of keys, the X server busy
+        self.key_cpu_ns = []  # CPU per key over each part of a run of keys, the X server busy
         self.key_cpu_idle_ns = []  # the same with nothing else on the X server
         self.key_x_cpu_ns = []  # the X server's CPU per key meanwhile
         self.idle = {}
@@ -416,13 +416,18 @@ class Bench:
                                 env=self.env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, preexec_fn=end_with_parent)
         try:
+            # In five runs of a fifth of the keys each: their median is what a machine
+            # shared with other work gives most of the time.
             time.sleep(SETTLE)
-            cpu_before = cpu_ns(probe.pid)
-            for keysym in keys:
-                probe.key(keysym, timeout=0.5)
-                time.sleep(0.05)
-            time.sleep(SETTLE)
-            program.key_cpu_ns.append((cpu_ns(probe.pid) - cpu_before) / len(keys))
+            part = max(1, len(keys) // 5)
+            for start in range(0, len(keys), part):
+                cpu_before = cpu_ns(probe.pid)
+                for keysym in keys[start:start + part]:
+                    probe.key(keysym, timeout=0.5)
+                    time.sleep(0.05)
+                time.sleep(SETTLE)
+                program.key_cpu_ns.append((cpu_ns(probe.pid) - cpu_before)
+                                          / len(keys[start:start + part]))
         finally:
             stop(load)
 
