@@ -4,7 +4,6 @@
 // and calls this main with the command line in UTF-8.
 #include <SDL.h>
 
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,10 +39,10 @@ tavik::FileSystem& system_files() {
 
 int main(int argc, char** argv) {
     using namespace tavik;
-#ifdef SIGXFSZ
-    // Past a file-size limit a write then fails with EFBIG, and the save
-    // fails as any other does, instead of the game being killed in it.
-    std::signal(SIGXFSZ, SIG_IGN);
+#ifndef _WIN32
+    // A save past a file-size limit fails as any other does, instead of the
+    // game being killed in it.
+    ignore_file_size_signal();
 #endif
     WindowOptions window;
     std::string puzzle_path;

@@ -47,4 +47,8 @@ bool standard_output_is_terminal() {
     return isatty(STDOUT_FILENO) == 1;
 }
 
+void ignore_file_size_signal() {
+    signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace tavik

@@ -23,4 +23,8 @@ class CloseSignals {
 // Whether standard output is a terminal.
 bool standard_output_is_terminal();
 
+// Past a file-size limit a write then fails with EFBIG, as any failed write
+// does, instead of the program being killed with a file half written.
+void ignore_file_size_signal();
+
 }  // namespace tavik

@@ -8,8 +8,10 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
-#include <poll.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/posix/wait.h"
 
 namespace tavik {
 
@@ -129,7 +131,8 @@ void X11Window::prepare() {
     if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) return;
     if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR")) {
         const std::string bus = std::string(runtime) + "/bus";
-        if (access(bus.c_str(), F_OK) == 0) return;
+        std::error_code error;
+        if (std::filesystem::exists(bus, error)) return;
     }
     SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
@@ -168,16 +171,14 @@ X11Window::~X11Window() {
 
 bool X11Window::wait(int timeout_ms) {
     if (!watched.display) return false;
-    pollfd connection{watched.x.connection_number(watched.display), POLLIN, 0};
-    poll(&connection, 1, timeout_ms);
+    wait_readable(watched.x.connection_number(watched.display), timeout_ms);
     return true;
 }
 
 bool X11Window::quiet() {
     if (!watched.display || watched.x.events_queued(watched.display, QueuedAlready) > 0)
         return false;
-    pollfd connection{watched.x.connection_number(watched.display), POLLIN, 0};
-    return poll(&connection, 1, 0) == 0;
+    return !wait_readable(watched.x.connection_number(watched.display), 0);
 }
 
 bool X11Window::notice(const SDL_Event& event) {

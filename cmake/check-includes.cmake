@@ -1,0 +1,46 @@
+# The include rules the include roots cannot enforce, checked over every
+# source file at each build (cmake -DTAVIK_SRC=... -P check-includes.cmake):
+#
+# - a POSIX header (unistd.h, fcntl.h, poll.h, signal.h / csignal,
+#   sys/*.h, ...) only in src/platform/posix/, so that every other folder
+#   builds for Windows as it is;
+# - the window backend's header only in src/platform/sdl/ and src/app/ (the
+#   include roots refuse it elsewhere too; this says where it was).
+#
+# Each include that breaks a rule is listed, and the build fails.
+if(NOT TAVIK_SRC)
+    message(FATAL_ERROR "check-includes.cmake needs -DTAVIK_SRC=<the src folder>")
+endif()
+
+set(posix_headers
+    "unistd\\.h" "fcntl\\.h" "poll\\.h" "signal\\.h" "csignal" "dirent\\.h" "pthread\\.h"
+    "termios\\.h" "spawn\\.h" "sched\\.h" "pwd\\.h" "grp\\.h" "dlfcn\\.h" "syslog\\.h"
+    "netdb\\.h" "semaphore\\.h" "sys/[^>]*" "arpa/[^>]*" "netinet/[^>]*")
+list(JOIN posix_headers "|" posix_pattern)
+set(posix_include "^[ \t]*#[ \t]*include[ \t]*<(${posix_pattern})>")
+set(sdl_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/sdl/sdl_platform\\.h[\">]")
+
+file(GLOB_RECURSE sources ${TAVIK_SRC}/*.h ${TAVIK_SRC}/*.cpp)
+set(broken "")
+foreach(source ${sources})
+    file(RELATIVE_PATH name ${TAVIK_SRC} ${source})
+    if(NOT name MATCHES "^platform/posix/")
+        file(STRINGS ${source} lines REGEX "${posix_include}")
+        foreach(line ${lines})
+            string(STRIP "${line}" line)
+            list(APPEND broken "src/${name}: ${line} (POSIX headers belong in src/platform/posix/)")
+        endforeach()
+    endif()
+    if(NOT name MATCHES "^(platform/sdl|app)/")
+        file(STRINGS ${source} lines REGEX "${sdl_include}")
+        foreach(line ${lines})
+            string(STRIP "${line}" line)
+            list(APPEND broken "src/${name}: ${line} (only src/platform/sdl/ and src/app/ see the window)")
+        endforeach()
+    endif()
+endforeach()
+
+if(broken)
+    list(JOIN broken "\n  " listed)
+    message(FATAL_ERROR "Includes that break the layering:\n  ${listed}")
+endif()
