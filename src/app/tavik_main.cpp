@@ -14,6 +14,7 @@
 #include "input/keyboard.h"
 #include "platform/file_system.h"
 #ifdef _WIN32
+#include "platform/windows/console.h"
 #include "platform/windows/windows_file_system.h"
 #else
 #include "platform/posix/posix_file_system.h"
@@ -39,7 +40,9 @@ tavik::FileSystem& system_files() {
 
 int main(int argc, char** argv) {
     using namespace tavik;
-#ifndef _WIN32
+#ifdef _WIN32
+    use_parent_console();
+#else
     // A save past a file-size limit fails as any other does, instead of the
     // game being killed in it.
     ignore_file_size_signal();
