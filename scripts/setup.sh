@@ -16,7 +16,7 @@ font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-d
 game=("${font[@]}" libsdl2-dev libpng-dev)
 # The Windows build's tool chain; its libraries come as Debian source packages.
 windows=("${game[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-         binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev icoutils zip)
+         binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev icoutils zip unzip)
 tests=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev

@@ -3,6 +3,9 @@
 #
 #     tests/windows/run.sh build-windows build/tavik-replay
 #
+# 0. dist/tavik-windows-x64.zip holds what the README says, README.txt
+#    with Windows line ends; its programs are the ones tested below, run
+#    from the unpacked folder, which holds no DLL;
 # 1. the unit tests built for Windows pass;
 # 2. tavik-replay.exe writes the same shots, text rows and save file, byte
 #    for byte, and the same output, as the Linux driver for the same scripts;
@@ -31,7 +34,9 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 for exe in tavik.exe tavik-replay.exe tavik_tests.exe; do
     [ -f "$build/$exe" ] || skip "no $exe in $build (scripts/build-windows --tests builds it)"
 done
-for tool in Xvfb xdotool import convert compare identify cmp; do
+zip=$(dirname "$build")/dist/tavik-windows-x64.zip
+[ -f "$zip" ] || skip "no $zip (scripts/build-windows packs it)"
+for tool in Xvfb xdotool import convert compare identify cmp unzip; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -70,6 +75,30 @@ start_xvfb() {
     return 1
 }
 start_xvfb || start_xvfb || skip "no X server could be started: $(tail -n 1 xvfb.log 2>/dev/null)"
+
+# --- 0. The zip.
+listed=$(unzip -Z1 "$zip" | sort)
+expected=$(sort <<'EOF'
+tavik/
+tavik/tavik.exe
+tavik/tavik-replay.exe
+tavik/README.txt
+tavik/LICENSE.txt
+tavik/CREDITS.txt
+tavik/licences/
+tavik/licences/SDL2.txt
+tavik/licences/libpng.txt
+tavik/licences/zlib.txt
+tavik/licences/mingw-w64.txt
+tavik/licences/gcc-runtime.txt
+EOF
+)
+[ "$listed" = "$expected" ] || fail "the zip holds: $listed"
+unzip -q "$zip" -d unpacked
+[ "$(grep -c $'\r$' unpacked/tavik/README.txt)" -eq "$(wc -l <unpacked/tavik/README.txt)" ] ||
+    fail "README.txt has lines without Windows line ends"
+game_exe=$work/unpacked/tavik/tavik.exe
+replay_exe=$work/unpacked/tavik/tavik-replay.exe
 # The first start makes Wine's configuration.
 "$wine" wineboot --init >/dev/null 2>&1 || true
 
@@ -90,7 +119,7 @@ same_run() {  # NAME SAVE-FILE-OR-"" ARGUMENTS...
     rm -rf linux windows && mkdir linux windows
     if [ -n "$save" ]; then cp "$save" linux/tavik9.sav && cp "$save" windows/tavik9.sav; fi
     (cd linux && "$replay" "$@" >../linux.out 2>../linux.err) || status_linux=$?
-    (cd windows && "$wine" "$build/tavik-replay.exe" "$@" >../windows.out 2>../windows.err) ||
+    (cd windows && "$wine" "$replay_exe" "$@" >../windows.out 2>../windows.err) ||
         status_windows=$?
     [ "$status_linux" -eq "$status_windows" ] ||
         fail "$name: status $status_linux on Linux, $status_windows on Windows: $(cat windows.err)"
@@ -175,7 +204,7 @@ start_game() {  # DIR [OPTION...]
     local dir=$1
     shift
     mkdir -p "$dir"
-    (cd "$dir" && exec "$wine" "$build/tavik.exe" "$@" </dev/null >stdout 2>stderr) &
+    (cd "$dir" && exec "$wine" "$game_exe" "$@" </dev/null >stdout 2>stderr) &
     game_pid=$!
     window=""
     while [ -z "$window" ]; do
@@ -241,14 +270,14 @@ echo "window: the replay's pixels, keys and save under Wine (${SECONDS}s)"
 # at a random moment around its save; the file must be one board or the
 # other, whole.
 rm -rf kills && mkdir kills && cd kills
-"$wine" "$build/tavik-replay.exe" --out shots x a "<Esc>" y >/dev/null
+"$wine" "$replay_exe" --out shots x a "<Esc>" y >/dev/null
 cp tavik9.sav a.sav
-"$wine" "$build/tavik-replay.exe" --out shots x c b "<Esc>" y >/dev/null
+"$wine" "$replay_exe" --out shots x c b "<Esc>" y >/dev/null
 cp tavik9.sav b.sav
 cmp -s a.sav b.sav && fail "the two boards are the same"
 start=$(date +%s%N)
 cp a.sav tavik9.sav
-"$wine" "$build/tavik-replay.exe" --out shots x c b "<Esc>" y >/dev/null
+"$wine" "$replay_exe" --out shots x c b "<Esc>" y >/dev/null
 whole_ms=$((($(date +%s%N) - start) / 1000000))
 kills=${TAVIK_WINDOWS_KILLS:-40}
 old=0 new=0 left=0
@@ -258,7 +287,7 @@ old=0 new=0 left=0
 in_save=0
 for run in $(seq "$kills"); do
     cp a.sav tavik9.sav
-    "$wine" "$build/tavik-replay.exe" --out shots x c b "<Esc>" y >/dev/null 2>&1 &
+    "$wine" "$replay_exe" --out shots x c b "<Esc>" y >/dev/null 2>&1 &
     pid=$!
     if [ $((run % 2)) -eq 0 ]; then
         for _ in $(seq 20000); do
@@ -283,7 +312,7 @@ for run in $(seq "$kills"); do
     compgen -G "tavik9.sav.tmp-*" >/dev/null && left=$((left + 1))
 done
 cp a.sav tavik9.sav
-"$wine" "$build/tavik-replay.exe" --out shots x c b "<Esc>" y >/dev/null
+"$wine" "$replay_exe" --out shots x c b "<Esc>" y >/dev/null
 cmp -s tavik9.sav b.sav || fail "the save after the killed ones"
 if compgen -G "tavik9.sav.tmp-*" >/dev/null; then fail "temporary files outlived the next save: $(ls)"; fi
 echo "killed saves: $kills runs of ${whole_ms} ms ($in_save killed as their temporary file" \
