@@ -116,9 +116,10 @@ Window window_property(Window of, Atom property) {
 }
 
 // Of the X events SDL hands on, the game needs only a window's end. The rest
-// are dropped before they reach SDL's queue: each one queued while the game
-// waits makes SDL send its own window a wake-up message, which comes back as
-// another X event, and so on, a hundred times and more for every key.
+// are dropped before they reach SDL's queue, where each would be taken and
+// looked at; and in SDL's own wait each one queued makes SDL send its window
+// a wake-up message, which comes back as another X event, dozens of times
+// for a key when the X server is busy.
 int keep_only_window_ends(void*, SDL_Event* event) {
     if (event->type != SDL_SYSWMEVENT) return 1;
     const SDL_SysWMmsg* msg = event->syswm.msg;
