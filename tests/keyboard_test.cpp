@@ -24,12 +24,12 @@ std::string ext(int scan) {
 struct IdlePlatform final : Platform {
     int takes = 0;
     LockState initial_locks() const override { return {}; }
-    void finish(const Screen&) override {}
+    void finish(Screen&) override {}
 
   protected:
-    void present(const Screen&) override {}
-    void take_events(Keyboard&, const Screen&) override { ++takes; }
-    void sleep(Keyboard&, const Screen&, std::optional<std::chrono::milliseconds>) override {
+    void present(Screen&) override {}
+    void take_events(Keyboard&, Screen&) override { ++takes; }
+    void sleep(Keyboard&, Screen&, std::optional<std::chrono::milliseconds>) override {
         throw std::logic_error("would wait");
     }
 };
@@ -135,7 +135,7 @@ TEST(KeyboardScript, WaitWaitsForTheNextScriptedKeyAndPollTakesOneAtATime) {
     HeadlessPlatform platform{steps};
     Keyboard keyboard;
     ErrorTrap errors;
-    const Screen screen{errors};
+    Screen screen{errors};
     keyboard.set_initial_locks({false, false});
     EXPECT_EQ(platform.wait_input(keyboard, screen).key, text::chr(0));
     // The lock key and a keypad 5 with Num Lock off deliver nothing: the

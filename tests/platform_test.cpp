@@ -28,12 +28,12 @@ struct Recorder final : Platform {
     Calls calls;
     std::deque<std::function<void(Keyboard&, Platform&)>> arrivals;
     LockState initial_locks() const override { return {}; }
-    void finish(const Screen&) override {}
+    void finish(Screen&) override {}
 
   protected:
-    void present(const Screen&) override { calls.push_back("present"); }
-    void take_events(Keyboard&, const Screen&) override { calls.push_back("take"); }
-    void sleep(Keyboard& keyboard, const Screen&,
+    void present(Screen&) override { calls.push_back("present"); }
+    void take_events(Keyboard&, Screen&) override { calls.push_back("take"); }
+    void sleep(Keyboard& keyboard, Screen&,
                std::optional<std::chrono::milliseconds> limit) override {
         calls.push_back(limit ? "sleep " + std::to_string(limit->count()) : "sleep");
         if (arrivals.empty()) throw std::logic_error("nothing ever comes");

@@ -36,22 +36,22 @@ class BlinkPlatform final : public Platform {
     struct OutOfKeys {};
 
     LockState initial_locks() const override { return {}; }
-    void finish(const Screen&) override {}
+    void finish(Screen&) override {}
 
   protected:
     // The title presents only as each pause begins; the pause sleeps (for
     // its whole length: no key comes but the test's) unless a key is pending.
-    void present(const Screen& screen) override {
+    void present(Screen& screen) override {
         phases.push_back({std::chrono::milliseconds(0),
                           read_text(screen, 27, 50, 16, 14) == "Press Any Key...",
                           keyboard_ != nullptr && keyboard_->has_pending(), polls});
         if (phases.size() > 100) throw OutOfKeys{};
     }
-    void take_events(Keyboard& keyboard, const Screen&) override {
+    void take_events(Keyboard& keyboard, Screen&) override {
         ++polls;
         keyboard_ = &keyboard;
     }
-    void sleep(Keyboard& keyboard, const Screen&,
+    void sleep(Keyboard& keyboard, Screen&,
                std::optional<std::chrono::milliseconds> limit) override {
         if (!limit) throw OutOfKeys{};
         phases.back().length = *limit;

@@ -18,14 +18,14 @@ bool Platform::take_close() {
     return true;
 }
 
-void Platform::await_input(Keyboard& keyboard, const Screen& screen) {
+void Platform::await_input(Keyboard& keyboard, Screen& screen) {
     while (!close_pending() && !keyboard.has_pending()) {
         present(screen);
         sleep(keyboard, screen, std::nullopt);
     }
 }
 
-Input Platform::poll_input(Keyboard& keyboard, const Screen& screen) {
+Input Platform::poll_input(Keyboard& keyboard, Screen& screen) {
     take_events(keyboard, screen);
     if (close_pending() || keyboard.has_pending()) {
         idle_polls_ = 0;
@@ -39,7 +39,7 @@ Input Platform::poll_input(Keyboard& keyboard, const Screen& screen) {
     return keyboard.take_polled();
 }
 
-Input Platform::wait_input(Keyboard& keyboard, const Screen& screen) {
+Input Platform::wait_input(Keyboard& keyboard, Screen& screen) {
     idle_polls_ = 0;
     take_events(keyboard, screen);
     for (;;) {
@@ -50,7 +50,7 @@ Input Platform::wait_input(Keyboard& keyboard, const Screen& screen) {
     }
 }
 
-void Platform::pause(std::chrono::milliseconds duration, Keyboard& keyboard, const Screen& screen) {
+void Platform::pause(std::chrono::milliseconds duration, Keyboard& keyboard, Screen& screen) {
     idle_polls_ = 0;
     present(screen);
     // The next read honours the close request and takes the key.

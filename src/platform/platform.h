@@ -46,7 +46,7 @@ class Platform {
     // The program is about to end with this screen: show it until the user
     // dismisses it or a close request comes (window), or write it out
     // (replay). A close request already pending ends it at once.
-    virtual void finish(const Screen& screen) = 0;
+    virtual void finish(Screen& screen) = 0;
     // What the game says about the board in a word or two ("Solved"), or ""
     // for nothing: the window shows it in its title, the page on its status
     // line. Backends without such a place ignore it.
@@ -68,16 +68,16 @@ class Platform {
     // polls twice in a row and finds nothing, it is idle in its key loop:
     // the second such poll presents the screen and sleeps until input comes
     // instead of returning empty.
-    Input poll_input(Keyboard& keyboard, const Screen& screen);
+    Input poll_input(Keyboard& keyboard, Screen& screen);
     // Presents the screen if it changed and sleeps until a key or a close
     // request comes, passing over clicks; a key without a character code
     // gives char 0 alone.
-    Input wait_input(Keyboard& keyboard, const Screen& screen);
+    Input wait_input(Keyboard& keyboard, Screen& screen);
     // Lets real time pass (the title prompt's blink) with the screen shown.
     // Returns at once, however much of the duration is left, as soon as a
     // key press or a close request is pending (one already pending when it
     // is called included); a click does not end it. Headless: no time passes.
-    void pause(std::chrono::milliseconds duration, Keyboard& keyboard, const Screen& screen);
+    void pause(std::chrono::milliseconds duration, Keyboard& keyboard, Screen& screen);
 
     // A close request (window close button, SIGINT, SIGTERM, SIGHUP); each
     // one counts.
@@ -88,22 +88,22 @@ class Platform {
     // ---- what a backend implements --------------------------------------
     // Shows what changed of the screen since the last present (all of it the
     // first time); nothing when nothing changed.
-    virtual void present(const Screen& screen) = 0;
+    virtual void present(Screen& screen) = 0;
     // Moves every press that has arrived into the keyboard, and every close
     // request into request_close, without waiting.
-    virtual void take_events(Keyboard& keyboard, const Screen& screen) = 0;
+    virtual void take_events(Keyboard& keyboard, Screen& screen) = 0;
     // Sleeps until a close request is pending or the keyboard holds input
     // (with `limit`: a key, not a click), taking what arrives as take_events
     // does; with `limit`, no longer than that. Keeps the display alive
     // meanwhile (what the window system lost is drawn again). Headless, no
     // time passes: with a limit it returns at once, without one it takes
     // the next scripted key.
-    virtual void sleep(Keyboard& keyboard, const Screen& screen,
+    virtual void sleep(Keyboard& keyboard, Screen& screen,
                        std::optional<std::chrono::milliseconds> limit) = 0;
 
   private:
     // Presents, then sleeps until a close request or input is pending.
-    void await_input(Keyboard& keyboard, const Screen& screen);
+    void await_input(Keyboard& keyboard, Screen& screen);
     // Takes the oldest pending close request, if there is one.
     bool take_close();
 

@@ -263,13 +263,13 @@ bool Screen::draw_cell(int row, int column, uint8_t character, uint8_t colour) {
     return differs != 0;
 }
 
-void Screen::mark_all_changed() const {
+void Screen::mark_all_changed() {
     changes_.clear();
     const int height = state_.mode == Mode::text ? text_rows * 16 : screen_height;
     changes_.add({0, 0, screen_width, height});
 }
 
-ChangeRecord Screen::take_changes() const {
+ChangeRecord Screen::take_changes() {
     ChangeRecord taken = changes_;
     changes_.clear();
     return taken;

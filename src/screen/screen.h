@@ -121,7 +121,7 @@ class Screen {
     // since the previous call, and a fresh record from here on. It belongs
     // to the one backend that presents this screen: whoever calls it sends
     // what it returns. A mode switch marks the whole new picture.
-    ChangeRecord take_changes() const;
+    ChangeRecord take_changes();
 
     // --- physical-pixel primitives, also for tests and benchmarks -------------
     // The line rule of draw_line and of the macro steps, clipped.
@@ -158,8 +158,8 @@ class Screen {
     void fill_rect(int x1, int y1, int x2, int y2, int colour);  // clipped
     // Writes one text cell's glyph; true if any of its pixels changed.
     bool draw_cell(int row, int column, uint8_t character, uint8_t colour);
-    void mark_changed(const Rect& r) const { changes_.add(r); }
-    void mark_all_changed() const;
+    void mark_changed(const Rect& r) { changes_.add(r); }
+    void mark_all_changed();
 
     ErrorTrap& errors_;
     ScreenState state_;
@@ -170,7 +170,7 @@ class Screen {
     uint64_t generation_ = 0;
     // Drawing adds to it, the presenting backend takes it (a const view of
     // the screen is all a backend has).
-    mutable ChangeRecord changes_;
+    ChangeRecord changes_;
     // Scratch for flood_fill: which pixels the current fill has examined
     // (those whose mark is its stamp), and the spans still to spread from.
     struct FillSpan {

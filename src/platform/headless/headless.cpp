@@ -26,7 +26,7 @@ void HeadlessPlatform::show_in_window(int width, int height, ScaleMode mode) {
     presents_.clear();
 }
 
-void HeadlessPlatform::present(const Screen& screen) {
+void HeadlessPlatform::present(Screen& screen) {
     if (!windowed_) return;
     const ChangeRecord changes = screen.take_changes();
     const bool first = presents_.empty();
@@ -41,7 +41,7 @@ void HeadlessPlatform::present(const Screen& screen) {
     if (on_present) on_present(presents_.back());
 }
 
-void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
+void HeadlessPlatform::feed(Keyboard& keyboard, Screen& screen) {
     while (!keyboard.has_pending() && !close_pending()) {
         if (next_ >= steps_.size()) {
             if (on_shot) on_shot(std::string(final_shot_name), screen);
@@ -66,7 +66,7 @@ void HeadlessPlatform::feed(Keyboard& keyboard, const Screen& screen) {
     }
 }
 
-void HeadlessPlatform::take_events(Keyboard& keyboard, const Screen& screen) {
+void HeadlessPlatform::take_events(Keyboard& keyboard, Screen& screen) {
     // Only one deliverable key at a time: the game sees each key after it
     // has handled the previous one completely.
     if (keyboard.has_pending() || close_pending()) return;
@@ -79,14 +79,14 @@ void HeadlessPlatform::take_events(Keyboard& keyboard, const Screen& screen) {
     feed(keyboard, screen);
 }
 
-void HeadlessPlatform::sleep(Keyboard& keyboard, const Screen& screen,
+void HeadlessPlatform::sleep(Keyboard& keyboard, Screen& screen,
                              std::optional<std::chrono::milliseconds> limit) {
     // No time passes: a pause is over at once. A wait for input is one for
     // the next scripted key; the screen was presented before it.
     if (!limit) feed(keyboard, screen);
 }
 
-void HeadlessPlatform::finish(const Screen& screen) {
+void HeadlessPlatform::finish(Screen& screen) {
     present(screen);
     finished_ = true;
 }

@@ -43,7 +43,7 @@ class HeadlessPlatform final : public Platform {
     // Thrown when the game reads the keyboard after the script is used up.
     struct ScriptEnded {};
 
-    void finish(const Screen& screen) override;
+    void finish(Screen& screen) override;
 
     // Steps not yet taken.
     size_t remaining() const { return steps_.size() - next_; }
@@ -69,16 +69,16 @@ class HeadlessPlatform final : public Platform {
     const Frame& frame() const { return presenter_.frame(); }
 
   protected:
-    void present(const Screen& screen) override;
+    void present(Screen& screen) override;
     // The next scripted key, as if typed once the screen was shown.
-    void take_events(Keyboard& keyboard, const Screen& screen) override;
-    void sleep(Keyboard& keyboard, const Screen& screen,
+    void take_events(Keyboard& keyboard, Screen& screen) override;
+    void sleep(Keyboard& keyboard, Screen& screen,
                std::optional<std::chrono::milliseconds> limit) override;
 
   private:
     // Takes script steps until a key is queued or a close requested;
     // throws ScriptEnded when the script is used up.
-    void feed(Keyboard& keyboard, const Screen& screen);
+    void feed(Keyboard& keyboard, Screen& screen);
 
     std::vector<ScriptStep> steps_;
     size_t next_ = 0;

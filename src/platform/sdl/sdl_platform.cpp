@@ -263,7 +263,7 @@ struct SdlPlatform::Impl {
         return staging;
     }
 
-    void present_if_changed(const Screen& screen) {
+    void present_if_changed(Screen& screen) {
         if (gone()) return;
         const ChangeRecord changes = screen.take_changes();
         if (!whole && changes.empty()) return;
@@ -498,11 +498,11 @@ void SdlPlatform::take_close_signals(std::function<int()> count) {
 // The seam presents only where the game is about to wait (for a key, for
 // time to pass): everything drawn until then goes out in one frame, and the
 // first frame is the title screen complete with its prompt.
-void SdlPlatform::present(const Screen& screen) {
+void SdlPlatform::present(Screen& screen) {
     impl_->present_if_changed(screen);
 }
 
-void SdlPlatform::take_events(Keyboard& keyboard, const Screen&) {
+void SdlPlatform::take_events(Keyboard& keyboard, Screen&) {
     // Between keys the game polls again right after handling one; with
     // nothing come in since, what SDL has queued is all there is, and the
     // SDL pump (several reads of the connection that find nothing) is left
@@ -514,7 +514,7 @@ void SdlPlatform::take_events(Keyboard& keyboard, const Screen&) {
     impl_->end_if_gone();
 }
 
-void SdlPlatform::sleep(Keyboard& keyboard, const Screen& screen,
+void SdlPlatform::sleep(Keyboard& keyboard, Screen& screen,
                         std::optional<std::chrono::milliseconds> limit) {
     const auto deadline = limit ? Clock::now() + *limit : Clock::time_point::max();
     for (;;) {
@@ -535,7 +535,7 @@ void SdlPlatform::sleep(Keyboard& keyboard, const Screen& screen,
     }
 }
 
-void SdlPlatform::finish(const Screen& screen) {
+void SdlPlatform::finish(Screen& screen) {
     // The screen itself says nothing of the key it waits for.
     if (!close_pending() && !impl_->gone()) {
         impl_->closing = true;

@@ -37,7 +37,7 @@ class SdlPlatform final : public Platform {
     // Shown in the window's title.
     void set_status(std::string_view status) override;
 
-    void finish(const Screen& screen) override;
+    void finish(Screen& screen) override;
 
     // Close requests from outside the window (signals): `count` says how
     // many came since it was last called. The window asks it whenever it
@@ -45,9 +45,9 @@ class SdlPlatform final : public Platform {
     void take_close_signals(std::function<int()> count);
 
   protected:
-    void present(const Screen& screen) override;
-    void take_events(Keyboard& keyboard, const Screen& screen) override;
-    void sleep(Keyboard& keyboard, const Screen& screen,
+    void present(Screen& screen) override;
+    void take_events(Keyboard& keyboard, Screen& screen) override;
+    void sleep(Keyboard& keyboard, Screen& screen,
                std::optional<std::chrono::milliseconds> limit) override;
 
   private:

@@ -146,7 +146,7 @@ bool WebPlatform::pointer_down(int x, int y) {
     return true;
 }
 
-void WebPlatform::present(const Screen& screen) {
+void WebPlatform::present(Screen& screen) {
     // The journal plays on to the screen it was left on: that is the first
     // one shown.
     if (replaying()) return;
@@ -216,11 +216,11 @@ void WebPlatform::deliver(Keyboard& keyboard) {
     }
 }
 
-void WebPlatform::take_events(Keyboard& keyboard, const Screen&) {
+void WebPlatform::take_events(Keyboard& keyboard, Screen&) {
     deliver(keyboard);
 }
 
-void WebPlatform::sleep(Keyboard& keyboard, const Screen& screen,
+void WebPlatform::sleep(Keyboard& keyboard, Screen& screen,
                         std::optional<std::chrono::milliseconds> limit) {
     if (limit) {
         // No time passes while the journal plays again, as none does in the
@@ -258,7 +258,7 @@ void WebPlatform::describe_screen(const ScreenSummary& summary) {
                      summary.down.c_str(), summary.text.c_str());
 }
 
-void WebPlatform::finish(const Screen& screen) {
+void WebPlatform::finish(Screen& screen) {
     // A game that has ended leaves no journal, and its last screen is shown
     // even if the journal went on past it.
     replaying_.clear();

@@ -39,7 +39,7 @@ class WebPlatform final : public Platform {
 
     // Leaves the last screen on the canvas and tells the page the program
     // has ended; the page offers a new start.
-    void finish(const Screen& screen) override;
+    void finish(Screen& screen) override;
     // On the page's status line.
     void set_status(std::string_view status) override;
     // To the page, which offers the keys that screen takes and says it in
@@ -61,11 +61,11 @@ class WebPlatform final : public Platform {
   protected:
     // Puts on the canvas what changed since the last time: all of it when
     // the picture's size changed (the first time, a change of mode).
-    void present(const Screen& screen) override;
-    void take_events(Keyboard& keyboard, const Screen& screen) override;
+    void present(Screen& screen) override;
+    void take_events(Keyboard& keyboard, Screen& screen) override;
     // Hands the tab back until a key or a click comes (with a limit: until a
     // key comes or the time is up).
-    void sleep(Keyboard& keyboard, const Screen& screen,
+    void sleep(Keyboard& keyboard, Screen& screen,
                std::optional<std::chrono::milliseconds> limit) override;
 
   private:
