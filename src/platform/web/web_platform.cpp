@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,7 +63,8 @@ class View {
         if (width == frame_width_ && height == frame_height_) return;
         frame_width_ = std::max(width, 0);
         frame_height_ = std::max(height, 0);
-        pixels_.assign(size_t(frame_width_) * size_t(frame_height_), 0);
+        // Not filled: a new size draws every pixel before any is put.
+        pixels_.reset(new uint32_t[size_t(frame_width_) * size_t(frame_height_)]);
         if (!picture_.empty()) draw({}, true);
     }
 
@@ -71,17 +73,17 @@ class View {
         if (frame_width_ == 0 || frame_height_ == 0 || picture_.empty()) return;
         const std::vector<Rect> sent =
             presenter_.present({picture_.data(), width_, height_}, changed, whole,
-                               {pixels_.data(), frame_width_, frame_width_, frame_height_});
+                               {pixels_.get(), frame_width_, frame_width_, frame_height_});
         rects_.clear();
         for (const Rect& r : sent) rects_.insert(rects_.end(), {r.left, r.top, r.right, r.bottom});
-        tavik_web_present_view(reinterpret_cast<const uint8_t*>(pixels_.data()), frame_width_,
+        tavik_web_present_view(reinterpret_cast<const uint8_t*>(pixels_.get()), frame_width_,
                                frame_height_, rects_.data(), int(rects_.size() / 4));
     }
 
     Presenter presenter_{ScaleMode::whole_window, PixelOrder::rgba_bytes};
     std::vector<uint8_t> picture_;
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
+    std::unique_ptr<uint32_t[]> pixels_;
     int frame_width_ = 0, frame_height_ = 0;
     std::vector<int32_t> rects_;
 };
@@ -177,7 +179,7 @@ void WebPlatform::present(Screen& screen) {
         sent_.insert(sent_.end(), {r.left, r.top, r.right, r.bottom});
     };
     if (resized) {
-        rgba_.resize(size_t(picture.width) * size_t(picture.height));
+        rgba_.reset(new uint32_t[size_t(picture.width) * size_t(picture.height)]);
         presented_width_ = picture.width;
         presented_height_ = picture.height;
         convert(all);
@@ -189,7 +191,7 @@ void WebPlatform::present(Screen& screen) {
         }
     }
     presented_mode_ = screen.state().mode;
-    tavik_web_present(reinterpret_cast<const uint8_t*>(rgba_.data()), picture.width, picture.height,
+    tavik_web_present(reinterpret_cast<const uint8_t*>(rgba_.get()), picture.width, picture.height,
                       sent_.data(), int(sent_.size() / 4), presented_mode_ == Mode::text ? 1 : 0);
     // The same rectangles, as left, top, right, bottom, are the view's changes.
     std::vector<Rect> changed;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -81,7 +82,8 @@ class WebPlatform final : public Platform {
     // The journal's presses not yet played again.
     std::deque<std::variant<KeyPress, Click>> replaying_;
     // The picture as the canvas shows it, and its size (none yet: 0 x 0).
-    std::vector<uint32_t> rgba_;
+    // Made without filling it: a new size converts the whole picture.
+    std::unique_ptr<uint32_t[]> rgba_;
     int presented_width_ = 0, presented_height_ = 0;
     Mode presented_mode_ = Mode::graphics;
     std::vector<uint8_t> text_pixels_;
