@@ -3,7 +3,9 @@
 #include "app/replay/replay.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -279,6 +281,9 @@ TEST_F(Driver, TextScreenIsAlsoWrittenAsTwentyFiveRowsOfUtf8) {
     EXPECT_EQ(rows[24], std::string(80, ' '));
 }
 
+// The program itself, as a shell starts it (the Windows build's is run
+// under Wine by tests/windows/run.sh).
+#ifndef _WIN32
 TEST(DriverExecutable, RunsAndRefusesLikeTheLibrary) {
     testing::ScopedTempDir dir;
     const std::string exe = TAVIK_REPLAY_EXE;
@@ -289,6 +294,7 @@ TEST(DriverExecutable, RunsAndRefusesLikeTheLibrary) {
     EXPECT_NE(text.find("locks: num=on caps=off\nended: program\n"), std::string::npos) << text;
     EXPECT_TRUE(fs::exists("final.png"));
 }
+#endif
 
 }  // namespace
 }  // namespace tavik

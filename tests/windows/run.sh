@@ -124,7 +124,8 @@ same_run() {  # NAME SAVE-FILE-OR-"" ARGUMENTS...
     [ "$status_linux" -eq "$status_windows" ] ||
         fail "$name: status $status_linux on Linux, $status_windows on Windows: $(cat windows.err)"
     diff <(tr -d '\r' <windows.out) linux.out >/dev/null || fail "$name: output differs"
-    diff <(tr -d '\r' <windows.err) linux.err >/dev/null || fail "$name: messages differ"
+    diff <(tr -d '\r' <windows.err) linux.err >/dev/null ||
+        fail "$name: messages differ: $(diff <(tr -d '\r' <windows.err) linux.err)"
     diff -r linux windows >/dev/null || fail "$name: files differ: $(diff -rq linux windows)"
 }
 ff125() { for _ in $(seq 125); do printf '\377'; done; }
@@ -159,7 +160,15 @@ huge|huge.sav|x c <shot:huge> <Esc> y
 EOF
 same_run "refused" "" --num-lock sometimes x
 same_run "help" "" --help
-echo "replay: $((runs + 2)) runs the same on Windows and Linux (${SECONDS}s)"
+same_run "save-dir" "" --save-dir "saves/a b" --out shots x q "<Esc>" y
+[ -f "linux/saves/a b/tavik9.sav" ] || fail "save-dir: no save file"
+# A directory in the save file's place: read and save fail alike, in the
+# same words, on the closing screen too.
+mkdir -p blocked/tavik9.sav
+same_run "blocked" "" --save-dir ../blocked --out shots x q "<Esc>" y
+grep -q "^Could not save tavik9.sav: is a directory" linux/shots/final.txt ||
+    fail "blocked: $(tail -n 1 linux/shots/final.txt)"
+echo "replay: $((runs + 4)) runs the same on Windows and Linux (${SECONDS}s)"
 
 # --- 3. The window.
 deadline=$((SECONDS + 120))

@@ -212,6 +212,18 @@ bool write_text_rows(const Screen& screen, const std::string& path) {
     return bool(file);
 }
 
+// A name in `directory`, parted by '/' on every system (Windows takes it
+// too), so that the driver names its files alike everywhere.
+std::string in_directory(const std::string& directory, const std::string& name) {
+    const char last = directory.empty() ? '/' : directory.back();
+#ifdef _WIN32
+    const bool parted = last == '/' || last == '\\';
+#else
+    const bool parted = last == '/';
+#endif
+    return directory + (parted ? "" : "/") + name;
+}
+
 // A shot's file written only in part (a full disk, a file-size limit) is
 // no picture of anything: it goes again. Only a regular file is removed,
 // never what a link in its place points to, nor the link.
@@ -306,7 +318,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     bool shots_failed = false;
     platform.on_shot = [&](const std::string& name, const Screen& shown) {
-        const std::string base = (std::filesystem::path(options.out_dir) / name).string();
+        const std::string base = in_directory(options.out_dir, name);
         std::string failure;
         if (!write_shot(shown, base, failure)) {
             report(err, failure);
@@ -316,7 +328,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     // The save file as the user named its place.
     const std::string saved =
-        here ? game.save_file : (std::filesystem::path(options.save_dir) / game.save_file).string();
+        here ? game.save_file : in_directory(options.save_dir, game.save_file);
     bool ended_by_program = false;
     int status = 0;
     try {
