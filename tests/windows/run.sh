@@ -12,7 +12,9 @@
 # 3. tavik.exe opens its window on a private X server, takes keys from
 #    xdotool and shows the replay's pixels, and saves the same file;
 # 4. a save killed at random moments leaves the old file or the new one,
-#    whole, and the next save leaves no temporary file.
+#    whole, and the next save leaves no temporary file;
+# 5. a save on a full disk (a small tmpfs, where one can be mounted) fails
+#    in one line and in Windows' words, and leaves the old file whole.
 #
 # Wine keeps its configuration in build-windows/wine. Skips (status 0,
 # "skipped: ...") where Wine, Xvfb or the Windows build are missing; ctest
@@ -45,9 +47,11 @@ unset WAYLAND_DISPLAY
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+full=""
 cleanup() {
     set +e
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$full" ] && umount "$full" 2>/dev/null
     "$(dirname "$wine")/wineserver64" -k 2>/dev/null || wineserver -k 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
@@ -328,3 +332,26 @@ echo "killed saves: $kills runs of ${whole_ms} ms ($in_save killed as their temp
     "was seen): $old left the old board, $new the new one, $left a temporary file that the" \
     "next save removed (${SECONDS}s)"
 cd ..
+
+# --- 5. A full disk: a tmpfs of 64 KiB holding the old save and filled up.
+mkdir full_disk
+if mount -t tmpfs -o size=64k tmpfs full_disk 2>/dev/null; then
+    full=$work/full_disk
+    cp kills/a.sav full_disk/tavik9.sav
+    dd if=/dev/zero of=full_disk/filler bs=4k 2>/dev/null || true
+    status=0
+    "$wine" "$replay_exe" --save-dir "$full" --out shots x c b "<Esc>" y >full.out 2>full.err ||
+        status=$?
+    [ "$status" -eq 1 ] || fail "a save on a full disk: status $status: $(cat full.err)"
+    [ "$(tr -d '\r' <full.err)" = "tavik-replay: could not save $full/tavik9.sav: write: No space left on device" ] ||
+        fail "a save on a full disk: $(cat full.err)"
+    grep -q "^Could not save tavik9.sav: there is not enough space on the disk" shots/final.txt ||
+        fail "a full disk on the closing screen: $(tail -n 1 shots/final.txt)"
+    cmp -s full_disk/tavik9.sav kills/a.sav || fail "a save on a full disk changed the old file"
+    [ "$(ls full_disk)" = "$(printf 'filler\ntavik9.sav')" ] || fail "a full disk kept: $(ls full_disk)"
+    umount "$full"
+    full=""
+    echo "full disk: the save failed in one line, the old file whole (${SECONDS}s)"
+else
+    echo "full disk: not tried, no tmpfs could be mounted here"
+fi

@@ -184,6 +184,8 @@ class FilesIn final : public FileSystem {
     ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override {
         return files_.replace_file(prefix_ + name, contents);
     }
+    // In the words of the file system underneath (Windows' own on Windows).
+    std::string describe(int error) const override { return files_.describe(error); }
 
   private:
     FileSystem& files_;
