@@ -74,7 +74,17 @@ const TavikTouchKeys = (function () {
       if (!e.ctrlKey && !e.altKey && !e.metaKey) body.classList.remove("touch");
     }, true);
 
+    // The words change with nearly every key, and a change of the live
+    // region's text costs more than the game's whole handling of the key:
+    // they go in once the browser is idle after the frame that shows the
+    // key (within a tenth of a second however busy), the last words of the
+    // keys since then alone.
     let shown = null;
+    let words = null, pending = null;
+    const say = () => {
+      pending = null;
+      if (spoken.textContent !== words) spoken.textContent = words;
+    };
     return {
       screen(summary) {
         if (shown !== summary.kind) {
@@ -82,8 +92,11 @@ const TavikTouchKeys = (function () {
           shown = summary.kind;
           panel.dataset.screen = summary.kind;
         }
-        const words = summary.kind === "play" ? spokenCell(summary) : summary.text;
-        if (spoken.textContent !== words) spoken.textContent = words;
+        words = summary.kind === "play" ? spokenCell(summary) : summary.text;
+        if (pending === null) {
+          pending = window.requestIdleCallback ? window.requestIdleCallback(say, { timeout: 100 })
+                                               : setTimeout(say, 0);
+        }
       },
     };
   }

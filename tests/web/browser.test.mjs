@@ -890,6 +890,17 @@ describe("for screen readers, the page says what the screen shows", () => {
     walk(await game.page.accessibility.snapshot());
     return names.join("\n");
   }
+  // The words once they say `expected` (a string they include or a pattern
+  // they match): the page puts them in after the frame that shows the key.
+  async function spokenOnce(game, expected) {
+    const says = (said) => (typeof expected === "string" ? said.includes(expected) : expected.test(said));
+    const deadline = Date.now() + 2000;
+    for (;;) {
+      const said = await spoken(game);
+      if (says(said) || Date.now() > deadline) return said;
+      await sleep(20);
+    }
+  }
 
   test("the title, the cell under the cursor with both clues after each arrow key, the prompts, the closing text",
        async () => {
@@ -897,8 +908,8 @@ describe("for screen readers, the page says what the screen shows", () => {
     try {
       assert.equal(await game.page.$eval("#spoken", (e) => e.getAttribute("aria-live")), "polite");
       await game.settle("the title", { blinking: true });
-      assert.match(await spoken(game),
-                   /VOXTARILE Crossword\. .*Published Weekly by the Voxtarile Puzzle Workshop\. .*Press Any Key/);
+      const title = /VOXTARILE Crossword\. .*Published Weekly by the Voxtarile Puzzle Workshop\. .*Press Any Key/;
+      assert.match(await spokenOnce(game, title), title);
       const steps = [
         ["x", "Row 1, column 3: empty. 1 Across: Smut. 1 Down: Evening social."],
         ["<Right>", "Row 1, column 4: empty. 1 Across: Smut. 2 Down: Mine find."],
@@ -913,18 +924,20 @@ describe("for screen readers, the page says what the screen shows", () => {
       for (const [key, words] of steps) {
         await game.type([key]);
         await game.settle(key);
-        const said = await spoken(game);
+        const said = await spokenOnce(game, words);
         assert.ok(said.includes(words), `after ${key}: ${said}`);
       }
       await game.type(["y"]);
       await game.settle("the closing screen");
-      assert.match(await spoken(game), /The VOXTARILE Crossword\. Published Every Monday by Voxtarile Puzzle Workshop\..*Your Comments Are Welcome\./);
+      const closing = /The VOXTARILE Crossword\. Published Every Monday by Voxtarile Puzzle Workshop\..*Your Comments Are Welcome\./;
+      assert.match(await spokenOnce(game, closing), closing);
       // The board it saved: the next start asks.
       await game.page.click("#again");
       await game.settle("the title again", { blinking: true });
       await game.type(["x"]);
       await game.settle("the prompt");
-      assert.ok((await spoken(game)).includes("Want to continue or renew? C or R"));
+      const prompt = "Want to continue or renew? C or R";
+      assert.ok((await spokenOnce(game, prompt)).includes(prompt));
     } finally {
       await game.close();
     }
