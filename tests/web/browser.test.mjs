@@ -559,11 +559,15 @@ test("a change puts on the canvas only what it changed; a new picture size puts 
   const cell = (row, column) => [11 + 24 * (column - 1), onBoard(15 + 24 * (row - 1)), 12 + 24 * column,
                                  onBoard(15 + 24 * row) + 1];
   const cluePanels = [0, 16 * 23, 8 * 42, 16 * 29];
+  // The down clue's lines alone: a move along the across word prints its
+  // clue again as it was, which puts nothing.
+  const downClue = [0, 16 * 27, 8 * 42, 16 * 29];
   const cases = [
     { tokens: ["a"], allowed: [cell(1, 3)] },
     { tokens: ["1"], allowed: [] },
     { tokens: ["<Right>"], allowed: [cell(1, 3), cell(1, 4), cluePanels] },
-    { tokens: ["<click:130,282>"], allowed: [cell(1, 4), cell(10, 5), cluePanels] },
+    { tokens: ["<Right>"], allowed: [cell(1, 4), cell(1, 5), downClue] },
+    { tokens: ["<click:130,282>"], allowed: [cell(1, 5), cell(10, 5), cluePanels] },
   ];
   const game = await openPage(chromium.browser, server.url, { before: recordPuts });
   const takePuts = () => game.page.evaluate(() => window.__puts.splice(0));

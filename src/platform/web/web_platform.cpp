@@ -170,24 +170,35 @@ void WebPlatform::present(Screen& screen) {
     const Rect all{0, 0, picture.width, picture.height};
     const bool resized = picture.width != presented_width_ || picture.height != presented_height_;
     sent_.clear();
-    auto convert = [&](const Rect& r) {
-        for (int y = r.top; y < r.bottom; ++y) {
-            const size_t row = size_t(y) * size_t(picture.width);
-            for (size_t i = row + size_t(r.left), end = row + size_t(r.right); i < end; ++i)
-                rgba_[i] = rgba_of[picture.pixels[i] & 0x0F];
-        }
-        sent_.insert(sent_.end(), {r.left, r.top, r.right, r.bottom});
-    };
     if (resized) {
         rgba_.reset(new uint32_t[size_t(picture.width) * size_t(picture.height)]);
         presented_width_ = picture.width;
         presented_height_ = picture.height;
-        convert(all);
+        const size_t count = size_t(picture.width) * size_t(picture.height);
+        for (size_t i = 0; i < count; ++i) rgba_[i] = rgba_of[picture.pixels[i] & 0x0F];
+        sent_.insert(sent_.end(), {all.left, all.top, all.right, all.bottom});
     } else {
+        // Each changed rectangle is narrowed to the pixels that differ from
+        // what the canvas holds (text printed again as it was puts nothing),
+        // so that fewer and smaller puts reach the canvas and the view.
         for (const Rect& changed : changes.rects()) {
             const Rect r{std::max(changed.left, 0), std::max(changed.top, 0),
                          std::min(changed.right, all.right), std::min(changed.bottom, all.bottom)};
-            if (!r.empty()) convert(r);
+            Rect differs{r.right, r.bottom, r.left, r.top};  // empty until a pixel differs
+            for (int y = r.top; y < r.bottom; ++y) {
+                uint32_t* row = rgba_.get() + size_t(y) * size_t(picture.width);
+                const uint8_t* in = picture.pixels + size_t(y) * size_t(picture.width);
+                for (int x = r.left; x < r.right; ++x) {
+                    const uint32_t colour = rgba_of[in[x] & 0x0F];
+                    if (row[x] == colour) continue;
+                    row[x] = colour;
+                    differs = {std::min(differs.left, x), std::min(differs.top, y),
+                               std::max(differs.right, x + 1), std::max(differs.bottom, y + 1)};
+                }
+            }
+            if (!differs.empty())
+                sent_.insert(sent_.end(),
+                             {differs.left, differs.top, differs.right, differs.bottom});
         }
     }
     presented_mode_ = screen.state().mode;
