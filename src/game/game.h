@@ -200,9 +200,10 @@ class Game {
     // said through notify. Returns the exit status: the program's own, else
     // 1 after a failed save. A run stopped another way (the replay's script
     // used up, which no save precedes) goes on unwinding.
-    // Defined here, in each entry point's own code: the page's program,
-    // whose waits suspend it, ends well only with the program's end caught
-    // in its own code.
+    // Defined here, so that it is compiled into each entry point's own
+    // code: the page builds its libraries without exception handling
+    // (-fignore-exceptions keeps the wasm small), and only the entry
+    // point's code can catch the program's end there.
     int run_to_end(Words words, const std::function<void()>& ended = {},
                    std::string_view shown_name = {}) {
         int status = 0;
