@@ -48,11 +48,15 @@ Point Game::glyph_start() const {
 // strokes; the cell's clue number is black too and bounds it, but where a
 // letter's stroke lay on the number the fill took those pixels as well, so
 // the number is drawn again.
-void Game::clear_cell() {
+void Game::empty_cell() {
     screen.plot(glyph_start(), board_colour);
     screen.paint(Point::relative(0, 0), board_colour, grid_colour);
     redraw_circle();
     redraw_cell_label();
+}
+
+void Game::clear_cell() {
+    empty_cell();
     draw_cursor();
 }
 

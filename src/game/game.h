@@ -101,6 +101,9 @@ class Game {
     // ---- cell editing (editing.cpp) ----------------------------------------
     void draw_cursor();
     void erase_cursor();
+    // The current cell's inside back to the board's grey, its circle and
+    // number drawn again; the cursor is left to the caller.
+    void empty_cell();
     void clear_cell();
     void draw_letter();
     void type_letter(const std::string& key);

@@ -208,10 +208,7 @@ void Game::show_solution_on_board() {
             const puzzle::Square square = cells.squares[size_t(cell)];
             current_cell = int16_t(cell);
             place_cursor();
-            screen.plot(glyph_start(), board_colour);
-            screen.paint(Point::relative(0, 0), board_colour, grid_colour);
-            redraw_circle();
-            redraw_cell_label();
+            empty_cell();
             screen.plot(glyph_start(), board_colour);
             letter_colour = panel_line_colour;
             glyph_letter = puzzle.at(square.row, square.column).answer.substr(0, 1);
@@ -234,10 +231,7 @@ void Game::show_solution_on_board() {
         for (int cell = 1; cell <= cells.count; ++cell) {
             current_cell = int16_t(cell);
             place_cursor();
-            screen.plot(glyph_start(), board_colour);
-            screen.paint(Point::relative(0, 0), board_colour, grid_colour);
-            redraw_circle();
-            redraw_cell_label();
+            empty_cell();
             draw_cell_letter(letters[size_t(cell)]);
         }
         current_cell = at;
