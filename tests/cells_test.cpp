@@ -13,24 +13,14 @@
 #include "puzzle/content.h"
 #include "puzzle/grid.h"
 #include "puzzle/navigation.h"
+#include "puzzle_fixtures.h"
 
 namespace tavik::puzzle {
 namespace {
 
 // A puzzle from rows of '#' (block) and letters, with no entries.
 Puzzle grid_of(const std::vector<std::string>& rows) {
-    Puzzle puzzle;
-    puzzle.height = int(rows.size());
-    puzzle.width = int(rows[0].size());
-    for (const std::string& row : rows) {
-        for (const char c : row) {
-            GridSquare square;
-            square.block = c == '#';
-            if (!square.block) square.answer = std::string(1, c);
-            puzzle.squares.push_back(square);
-        }
-    }
-    return puzzle;
+    return testing::puzzle_of_rows(rows);
 }
 
 TEST(BuiltinCells, TheTableFromThePuzzleIsTheFixedOne) {

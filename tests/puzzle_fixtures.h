@@ -3,10 +3,28 @@
 // half-turn leaves unchanged, answers from a fixed sequence, the numbering
 // of the grid and clues of every length.
 #include <string>
+#include <vector>
 
 #include "puzzle/puzzle.h"
 
 namespace tavik::testing {
+
+// A puzzle from its solution rows: '#' a block, a letter a square's answer;
+// no entries yet.
+inline puzzle::Puzzle puzzle_of_rows(const std::vector<std::string>& rows) {
+    puzzle::Puzzle puzzle;
+    puzzle.height = int(rows.size());
+    puzzle.width = int(rows[0].size());
+    for (const std::string& row : rows) {
+        for (const char c : row) {
+            puzzle::GridSquare square;
+            square.block = c == '#';
+            if (!square.block) square.answer = std::string(1, c);
+            puzzle.squares.push_back(square);
+        }
+    }
+    return puzzle;
+}
 
 inline puzzle::Puzzle sized_puzzle(int width, int height) {
     puzzle::Puzzle p;

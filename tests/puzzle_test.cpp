@@ -12,25 +12,16 @@
 #include "puzzle/clues.h"
 #include "puzzle/content.h"
 #include "puzzle/grid.h"
+#include "puzzle_fixtures.h"
 
 namespace tavik::puzzle {
 namespace {
 
 using nlohmann::json;
 
-// A puzzle from its solution rows: '#' a block, a letter a square.
+// A puzzle from its solution rows, numbered.
 Puzzle from_rows(const std::vector<std::string>& rows) {
-    Puzzle puzzle;
-    puzzle.height = int(rows.size());
-    puzzle.width = int(rows[0].size());
-    for (const std::string& row : rows) {
-        for (const char c : row) {
-            GridSquare square;
-            square.block = c == '#';
-            if (!square.block) square.answer = std::string(1, c);
-            puzzle.squares.push_back(square);
-        }
-    }
+    Puzzle puzzle = testing::puzzle_of_rows(rows);
     number_grid(puzzle);
     return puzzle;
 }
