@@ -221,6 +221,29 @@ TEST(Frame, WindowToScreenIsTheInverseOfTheBlocks) {
     }
 }
 
+// The row comparison reads eight indices at a time: every place of the first
+// and last difference, against every start and row end, around those
+// eight-index steps; a difference before the start is not one.
+TEST(RowDifferences, FindTheFirstAndLastDifferingIndexWhereverTheyAre) {
+    for (int width = 1; width <= 40; ++width)
+        for (int from = 0; from <= std::min(width, 9); ++from) {
+            std::vector<uint8_t> a(size_t(width), 7), b = a;
+            if (from > 0) b[size_t(from - 1)] = 1;
+            EXPECT_EQ(first_difference(a.data(), b.data(), from, width), width)
+                << "no difference, width " << width << " from " << from;
+            for (int first = from; first < width; ++first)
+                for (int last = first; last < width; ++last) {
+                    std::vector<uint8_t> c = b;
+                    c[size_t(first)] = 2;
+                    c[size_t(last)] = 3;
+                    ASSERT_EQ(first_difference(a.data(), c.data(), from, width), first)
+                        << "width " << width << " from " << from << " last " << last;
+                    ASSERT_EQ(last_difference(a.data(), c.data(), first, width), last)
+                        << "width " << width << " first " << first;
+                }
+        }
+}
+
 // --- the sharp scaling -------------------------------------------------------
 
 // Along one axis: whole multiples are plain copies; otherwise a window pixel

@@ -67,6 +67,31 @@ std::vector<Tap> sharp_taps(int source, int dest) {
     return taps;
 }
 
+int first_difference(const uint8_t* a, const uint8_t* b, int from, int to) {
+    int x = from;
+    for (; x + 8 <= to; x += 8) {
+        uint64_t u, v;
+        std::memcpy(&u, a + x, sizeof u);
+        std::memcpy(&v, b + x, sizeof v);
+        if (u != v) break;
+    }
+    while (x < to && a[x] == b[x]) ++x;
+    return x;
+}
+
+int last_difference(const uint8_t* a, const uint8_t* b, int from, int to) {
+    int x = to;
+    for (; x - 8 > from; x -= 8) {
+        uint64_t u, v;
+        std::memcpy(&u, a + x - 8, sizeof u);
+        std::memcpy(&v, b + x - 8, sizeof v);
+        if (u != v) break;
+    }
+    do --x;
+    while (a[x] == b[x]);
+    return x;
+}
+
 Presenter::Axis Presenter::axis(int source, int dest) {
     Axis axis;
     axis.taps = sharp_taps(source, dest);
@@ -138,11 +163,9 @@ Rect Presenter::narrow(const IndexedPicture& picture, const Rect& r) {
         const size_t at = size_t(y) * size_t(picture.width);
         const uint8_t* now = picture.pixels + at;
         uint8_t* was = shown_.data() + at;
-        if (left >= right || std::memcmp(now + left, was + left, size_t(right - left)) == 0)
-            continue;
-        int first = left, last = right - 1;
-        while (now[first] == was[first]) ++first;
-        while (now[last] == was[last]) --last;
+        const int first = first_difference(now, was, left, right);
+        if (first >= right) continue;
+        const int last = last_difference(now, was, first, right);
         differs = {std::min(differs.left, first), std::min(differs.top, y),
                    std::max(differs.right, last + 1), std::max(differs.bottom, y + 1)};
         std::memcpy(was + first, now + first, size_t(last + 1 - first));

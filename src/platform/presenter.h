@@ -43,6 +43,13 @@ struct Tap {
 // The sharp scaling of `source` picture pixels onto `dest` window pixels.
 std::vector<Tap> sharp_taps(int source, int dest);
 
+// The first x in [from, to) where rows a and b of colour indices differ, or
+// `to`; eight are compared at a time.
+int first_difference(const uint8_t* a, const uint8_t* b, int from, int to);
+// The last x in [from, to) where rows a and b differ, given that they
+// differ at `from`.
+int last_difference(const uint8_t* a, const uint8_t* b, int from, int to);
+
 class Presenter {
   public:
     explicit Presenter(ScaleMode mode = ScaleMode::sharp,

@@ -162,6 +162,7 @@ void WebPlatform::present(Screen& screen) {
         }
         return colours;
     }();
+    const uint32_t* colours = rgba_of.data();
     const ChangeRecord changes = screen.take_changes();
     // A change of mode marks the whole new picture, so an empty record means
     // the picture's size is as it was.
@@ -169,32 +170,44 @@ void WebPlatform::present(Screen& screen) {
     const IndexedPicture picture = picture_of(screen, text_pixels_);
     const Rect all{0, 0, picture.width, picture.height};
     const bool resized = picture.width != presented_width_ || picture.height != presented_height_;
+    const size_t width = size_t(picture.width);
     sent_.clear();
     if (resized) {
-        rgba_.reset(new uint32_t[size_t(picture.width) * size_t(picture.height)]);
+        const size_t count = width * size_t(picture.height);
+        rgba_.reset(new uint32_t[count]);
+        shown_.reset(new uint8_t[count]);
         presented_width_ = picture.width;
         presented_height_ = picture.height;
-        const size_t count = size_t(picture.width) * size_t(picture.height);
-        for (size_t i = 0; i < count; ++i) rgba_[i] = rgba_of[picture.pixels[i] & 0x0F];
+        for (size_t i = 0; i < count; ++i) {
+            shown_[i] = picture.pixels[i];
+            rgba_[i] = colours[picture.pixels[i] & 0x0F];
+        }
         sent_.insert(sent_.end(), {all.left, all.top, all.right, all.bottom});
     } else {
         // Each changed rectangle is narrowed to the pixels that differ from
         // what the canvas holds (text printed again as it was puts nothing),
-        // so that fewer and smaller puts reach the canvas and the view.
+        // so that fewer and smaller puts reach the canvas and the view. The
+        // indices are compared, eight at a time, with the ones last put:
+        // most rows of a change (a clue printed again) are as they were.
         for (const Rect& changed : changes.rects()) {
-            const Rect r{std::max(changed.left, 0), std::max(changed.top, 0),
-                         std::min(changed.right, all.right), std::min(changed.bottom, all.bottom)};
-            Rect differs{r.right, r.bottom, r.left, r.top};  // empty until a pixel differs
-            for (int y = r.top; y < r.bottom; ++y) {
-                uint32_t* row = rgba_.get() + size_t(y) * size_t(picture.width);
-                const uint8_t* in = picture.pixels + size_t(y) * size_t(picture.width);
-                for (int x = r.left; x < r.right; ++x) {
-                    const uint32_t colour = rgba_of[in[x] & 0x0F];
-                    if (row[x] == colour) continue;
-                    row[x] = colour;
-                    differs = {std::min(differs.left, x), std::min(differs.top, y),
-                               std::max(differs.right, x + 1), std::max(differs.bottom, y + 1)};
+            const int left = std::max(changed.left, 0), right = std::min(changed.right, all.right);
+            const int top = std::max(changed.top, 0), bottom = std::min(changed.bottom, all.bottom);
+            Rect differs{right, bottom, left, top};  // empty until a pixel differs
+            for (int y = top; y < bottom; ++y) {
+                const uint8_t* now = picture.pixels + size_t(y) * width;
+                uint8_t* was = shown_.get() + size_t(y) * width;
+                const int first = first_difference(now, was, left, right);
+                if (first == right) continue;
+                const int last = last_difference(now, was, first, right);
+                uint32_t* row = rgba_.get() + size_t(y) * width;
+                for (int x = first; x <= last; ++x) {
+                    was[x] = now[x];
+                    row[x] = colours[now[x] & 0x0F];
                 }
+                if (first < differs.left) differs.left = first;
+                if (last + 1 > differs.right) differs.right = last + 1;
+                if (y < differs.top) differs.top = y;
+                differs.bottom = y + 1;
             }
             if (!differs.empty())
                 sent_.insert(sent_.end(),
