@@ -4,7 +4,10 @@
 # - a POSIX header (unistd.h, fcntl.h, poll.h, signal.h / csignal,
 #   sys/*.h, ...) only in src/platform/posix/, so that every other folder
 #   builds for Windows as it is;
-# - the window backend's header only in src/platform/sdl/ and src/app/ (the
+# - the X11 headers (X11/...) only in src/platform/x11/ and the SDL
+#   backend's X11 helper (src/platform/sdl/x11_window.*): Xlib's names
+#   (KeyPress, Status, None, ...) clash with the game's;
+# - each window backend's header only in its own folder and src/app/ (the
 #   include roots refuse it elsewhere too; this says where it was).
 #
 # Each include that breaks a rule is listed, and the build fails.
@@ -19,6 +22,8 @@ set(posix_headers
 list(JOIN posix_headers "|" posix_pattern)
 set(posix_include "^[ \t]*#[ \t]*include[ \t]*<(${posix_pattern})>")
 set(sdl_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/sdl/sdl_platform\\.h[\">]")
+set(x11_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/x11/x11_platform\\.h[\">]")
+set(x11_header "^[ \t]*#[ \t]*include[ \t]*<X11/[^>]*>")
 
 file(GLOB_RECURSE sources ${TAVIK_SRC}/*.h ${TAVIK_SRC}/*.cpp)
 set(broken "")
@@ -36,6 +41,20 @@ foreach(source ${sources})
         foreach(line ${lines})
             string(STRIP "${line}" line)
             list(APPEND broken "src/${name}: ${line} (only src/platform/sdl/ and src/app/ see the window)")
+        endforeach()
+    endif()
+    if(NOT name MATCHES "^(platform/x11|app)/")
+        file(STRINGS ${source} lines REGEX "${x11_include}")
+        foreach(line ${lines})
+            string(STRIP "${line}" line)
+            list(APPEND broken "src/${name}: ${line} (only src/platform/x11/ and src/app/ see the window)")
+        endforeach()
+    endif()
+    if(NOT name MATCHES "^(platform/x11/|platform/sdl/x11_window\\.)")
+        file(STRINGS ${source} lines REGEX "${x11_header}")
+        foreach(line ${lines})
+            string(STRIP "${line}" line)
+            list(APPEND broken "src/${name}: ${line} (the X11 headers belong in src/platform/x11/)")
         endforeach()
     endif()
 endforeach()

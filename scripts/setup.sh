@@ -13,7 +13,7 @@ set -euo pipefail
 # The font generator runs natively for every build; every build reads
 # .ipuz puzzles with the JSON library.
 font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-dev)
-game=("${font[@]}" libsdl2-dev libpng-dev)
+game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev)
 # The Windows build's tool chain; its libraries come as Debian source packages.
 windows=("${game[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
          binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev icoutils zip unzip)

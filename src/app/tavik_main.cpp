@@ -1,8 +1,11 @@
 // The game in a window: its own puzzle, or the puzzle file it is given.
 //
-// SDL's own header declares main: on Windows SDL starts the program itself
-// and calls this main with the command line in UTF-8.
+// The window is the X11 backend's where the build chose it (Linux), SDL's
+// elsewhere. SDL's own header declares main: on Windows SDL starts the
+// program itself and calls this main with the command line in UTF-8.
+#ifndef TAVIK_X11_WINDOW
 #include <SDL.h>
+#endif
 
 #include <iostream>
 #include <string>
@@ -20,12 +23,22 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/process.h"
 #endif
+#ifdef TAVIK_X11_WINDOW
+#include "platform/x11/x11_platform.h"
+#else
 #include "platform/sdl/sdl_platform.h"
+#endif
 #include "platform/terminal.h"
 #include "puzzle/puzzle.h"
 #include "screen/screen.h"
 
 namespace {
+
+#ifdef TAVIK_X11_WINDOW
+using WindowPlatform = tavik::X11Platform;
+#else
+using WindowPlatform = tavik::SdlPlatform;
+#endif
 
 // The files of the system the game runs on.
 tavik::FileSystem& system_files() {
@@ -68,7 +81,7 @@ int main(int argc, char** argv) {
     // Each signal is one close request, as the close button is.
     CloseSignals signals;
 #endif
-    SdlPlatform platform{window};
+    WindowPlatform platform{window};
     if (!platform.ok()) {
         std::cerr << "tavik: cannot open the window: " << platform.error()
                   << "; tavik-replay plays the game without one\n";

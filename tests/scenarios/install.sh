@@ -18,15 +18,38 @@ for tool in desktop-file-validate appstreamcli python3 groff xmllint update-mime
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
+# The launched game needs a display: SDL's memory-only video driver, asked
+# for by name, stands in for one where the window is SDL's; the X11 window
+# gets a private X server.
+x11_window=""
+ldd "$build/tavik" | grep -q 'libSDL2' || x11_window=yes
+if [ -n "$x11_window" ]; then
+    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+fi
+
 work=$(mktemp -d)
 game_pid=""
+xvfb_pid=""
 cleanup() {
     set +e
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 cd "$work"
+display_env=(SDL_VIDEODRIVER=dummy)
+if [ -n "$x11_window" ]; then
+    : >display
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.log &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s display ] && break
+        sleep 0.1
+    done
+    [ -s display ] || fail "no X server for the launched game: $(tail -n 1 xvfb.log)"
+    display_env=(DISPLAY=":$(head -n 1 display)")
+fi
 
 # A blank, a quote, a dollar and a percent sign: the paths written into the
 # launcher and the desktop entry must come through all of them.
@@ -156,8 +179,7 @@ grep -q '^application/x-crossword:\*\.puz$' mime/globs || fail "globs: $(cat mim
 grep -q '^application/vnd.ipuz+json:\*\.ipuz$' mime/globs || fail "globs: $(cat mime/globs)"
 
 # --- The launcher: the game runs in the data folder, made on the first start
-# (readable by the user alone), wherever the menu was started from. SDL's
-# memory-only video driver, asked for by name, stands in for a display.
+# (readable by the user alone), wherever the menu was started from.
 mkdir elsewhere
 # The launcher is started with nothing of this environment but the path and
 # what a sanitizer build needs to report (tests/sanitizers/).
@@ -168,7 +190,7 @@ done
 launch() {  # EXPECTED-FOLDER ENV...
     local folder=$1
     shift
-    (cd elsewhere && exec env -i "${clean_env[@]}" SDL_VIDEODRIVER=dummy "$@" "${exec_argv[@]}" \
+    (cd elsewhere && exec env -i "${clean_env[@]}" "${display_env[@]}" "$@" "${exec_argv[@]}" \
         </dev/null >"$work/launch.out" 2>&1) &
     game_pid=$!
     local exe="" cwd=""

@@ -40,6 +40,16 @@ try platform/headless/headless.cpp '#include <platform/sdl/sdl_platform.h>' fail
 try platform/posix/process.cpp '#include <sys/wait.h>' pass
 try app/tavik_main.cpp '#include "platform/sdl/sdl_platform.h"' pass
 try platform/sdl/keys/keys.cpp '#include "platform/sdl/sdl_platform.h"' pass
+try game/game.cpp '#include "platform/x11/x11_platform.h"' fail
+try platform/sdl/sdl_platform.cpp '#include <platform/x11/x11_platform.h>' fail
+try app/tavik_main.cpp '#include "platform/x11/x11_platform.h"' pass
+try platform/x11/keys/keys.cpp '#include "platform/x11/x11_platform.h"' pass
+try screen/screen.cpp '#include <X11/Xlib.h>' fail
+try app/tavik_main.cpp '#  include <X11/keysym.h>' fail
+try platform/sdl/sdl_platform.cpp '#include <X11/Xutil.h>' fail
+try platform/x11/x11_platform.cpp '#include <X11/Xlib.h>' pass
+try platform/x11/keys/keys.cpp '#include <X11/keysym.h>' pass
+try platform/sdl/x11_window.cpp '#include <X11/Xlib.h>' pass
 
 # The seam's rules in one place: the close requests' count and the idle
 # poll only in the seam, the code page 437 reverse lookup only in screen/.

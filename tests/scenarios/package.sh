@@ -36,10 +36,20 @@ version=$("$build/tavik" --version)
 
 # The libraries the two programs load, and none that only the build uses.
 depends=$(field Depends)
-for package in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
+# The window is Xlib's where the game links it (Linux), SDL's otherwise;
+# the other's library is no dependency.
+window_packages=libsdl2-2.0-0
+other_window=libsdl2
+if objdump -p "$build/tavik" | grep -q 'NEEDED *libX11\.so'; then
+    window_packages="libx11-6 libxext6"
+else
+    other_window=libx11
+fi
+for package in libc6 libstdc++6 $window_packages libpng16-16; do
     sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | grep -qxF "$package" ||
         fail "no dependency on $package: $depends"
 done
+grep -q "$other_window" <<<"$depends" && fail "a dependency on $other_window: $depends"
 grep -q freetype <<<"$depends" && fail "the font library is only for building: $depends"
 
 # The games in /usr/games, where the distribution keeps them; the licence's

@@ -19,7 +19,7 @@ namespace {
 bool write_source(const std::string& path, const tavik::icon::Image& image) {
     std::ofstream out(path, std::ios::trunc);
     out << "// Made by tavik-icongen from the logo art.\n"
-           "#include \"platform/sdl/window_icon.h\"\n\n"
+           "#include \"platform/window_icon.h\"\n\n"
            "namespace tavik {\n\nnamespace {\nconst uint8_t pixels[] = {";
     for (size_t i = 0; i < image.rgba.size(); ++i)
         out << (i % 16 == 0 ? "\n   " : "") << ' ' << int(image.rgba[i]) << ',';
