@@ -632,6 +632,24 @@ press Escape n space
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after the Latin-1 key"
 
+# --- 11c. Dead keys and composed characters, through the input method of a
+# UTF-8 locale: the acute accent then "e" make "é", which the board passes
+# over (the letter key alone would type E), and the cursor moves on; a dead
+# stroke then the space bar make "/", which shows the solution (the space
+# bar alone would blank the cell). The replay driver's pictures are those of
+# the characters themselves.
+LC_ALL=C.UTF-8 start_game composed
+press x
+press dead_acute e Right
+reference moved "" x "<Right>" "<shot:moved>"
+wait_for_screen moved
+press dead_stroke space
+reference solution "" x "<Right>" / "<shot:solution>"
+wait_for_screen solution
+press Escape Escape n space
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status after the composed characters"
+
 # --- 12. Close requests never merge while the game is busy. With no window
 # manager each fullscreen toggle holds the game up for a moment; two SIGTERMs
 # sent during a burst of toggles are two requests: the first acts as Esc,
