@@ -275,18 +275,14 @@ struct X11Platform::Impl : Watch {
         if (!dpy) return;
         if (ic) XDestroyIC(ic);
         if (im) XCloseIM(im);
-        if (gone) {
-            // What another program destroyed already cannot be destroyed:
-            // the errors that come of it are let arrive while the handler
-            // still ignores them.
-            XSync(dpy, False);
-        } else {
-            wait_for_image();
-            drop_image();
-            if (gc) XFreeGC(dpy, gc);
-            if (window) XDestroyWindow(dpy, window);
-            XSync(dpy, False);
-        }
+        if (!gone) wait_for_image();
+        drop_image();
+        if (gc) XFreeGC(dpy, gc);
+        // What another program destroyed already cannot be destroyed again.
+        if (window && !gone) XDestroyWindow(dpy, window);
+        // The errors a gone window's requests cause arrive while the handler
+        // still ignores them.
+        XSync(dpy, False);
         XSetIOErrorHandler(nullptr);
         XCloseDisplay(dpy);
         XSetErrorHandler(default_error_handler);
