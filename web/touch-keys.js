@@ -70,19 +70,24 @@ const TavikTouchKeys = (function () {
     // (keys the browser makes of the on-screen ones never come as keydowns).
     const touched = () => body.classList.add("touch");
     document.addEventListener("touchstart", touched, { capture: true, passive: true });
+    // Read before written: the class is there only after a touch, and a
+    // write of it on every key would cost the key's handling a change of
+    // the page's style.
     document.addEventListener("keydown", (e) => {
-      if (!e.ctrlKey && !e.altKey && !e.metaKey) body.classList.remove("touch");
+      if (!e.ctrlKey && !e.altKey && !e.metaKey && body.classList.contains("touch"))
+        body.classList.remove("touch");
     }, true);
 
     // The words change with nearly every key, and a change of the live
     // region's text costs more than the game's whole handling of the key:
-    // they go in once the browser is idle after the frame that shows the
-    // key (within a tenth of a second however busy), the last words of the
-    // keys since then alone.
+    // they are made and go in once the browser is idle after the frame that
+    // shows the key (within a tenth of a second however busy), the words of
+    // the last screen since then alone.
     let shown = null;
-    let words = null, pending = null;
+    let latest = null, pending = null;
     const say = () => {
       pending = null;
+      const words = latest.kind === "play" ? spokenCell(latest) : latest.text;
       if (spoken.textContent !== words) spoken.textContent = words;
     };
     return {
@@ -92,7 +97,7 @@ const TavikTouchKeys = (function () {
           shown = summary.kind;
           panel.dataset.screen = summary.kind;
         }
-        words = summary.kind === "play" ? spokenCell(summary) : summary.text;
+        latest = summary;
         if (pending === null) {
           pending = window.requestIdleCallback ? window.requestIdleCallback(say, { timeout: 100 })
                                                : setTimeout(say, 0);

@@ -20,6 +20,10 @@ mergeInto(LibraryManager.library, {
     // The pause's timer, while one runs.
     timer: null,
     stopped: false,
+    // The buffer a keydown's name and code go in (each in its half), made
+    // at the first key.
+    keyBuffer: 0,
+    keyBytes: 128,
     context: null,
     viewContext: null,
     // One ImageData for each picture put (the screen, the view), a view of
@@ -247,9 +251,11 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  tavik_web_start__deps: ['$TavikPage', '$TavikSaveCheck', '$TavikTokens', '$TavikPuzzleCheck', '$TavikStop'],
+  tavik_web_start__deps: ['$TavikPage', '$TavikSaveCheck', '$TavikTokens', '$TavikPuzzleCheck', '$TavikStop',
+                          'malloc'],
   tavik_web_start: function() {
     var canvas = Module['canvas'];
+    var view = Module['view'];
     var seam = Module['tavik'];
     seam.waiting = false;
     seam.ended = false;
@@ -259,9 +265,12 @@ mergeInto(LibraryManager.library, {
     // control, which keeps its own.
     var onKeyDown = function(e) {
       if (e.isComposing || e.defaultPrevented) return;
+      // (The view, where the focus mostly is, is neither; asking an element
+      // whether it is editable may bring the page's style up to date.)
       var target = e.target;
-      if (target && (target.isContentEditable ||
-                     /^(INPUT|TEXTAREA|SELECT)$/.test(target.nodeName || ''))) return;
+      if (target && target !== view &&
+          (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.nodeName || '')))
+        return;
       var key = e.key || '';
       var character = key.length > 0 && key.length === String.fromCodePoint(key.codePointAt(0)).length
                           ? key.codePointAt(0) : 0;
@@ -269,11 +278,17 @@ mergeInto(LibraryManager.library, {
                       (e.metaKey ? 8 : 0) |
                       (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0) |
                       (e.repeat ? 32 : 0);
-      var stack = stackSave();
-      var taken = _tavik_web_key(allocateUTF8OnStack(key), allocateUTF8OnStack(e.code || ''),
-                                 character, modifiers);
-      stackRestore(stack);
-      if (!taken) return;
+      // The two strings go to the game in a buffer of its memory kept for
+      // them (no key's name or code comes near its size: a longer one is
+      // none of the game's), with no call into the program but the key's.
+      var code = e.code || '';
+      if (lengthBytesUTF8(key) >= TavikPage.keyBytes || lengthBytesUTF8(code) >= TavikPage.keyBytes)
+        return;
+      if (!TavikPage.keyBuffer) TavikPage.keyBuffer = _malloc(2 * TavikPage.keyBytes);
+      var codeAt = TavikPage.keyBuffer + TavikPage.keyBytes;
+      stringToUTF8(key, TavikPage.keyBuffer, TavikPage.keyBytes);
+      stringToUTF8(code, codeAt, TavikPage.keyBytes);
+      if (!_tavik_web_key(TavikPage.keyBuffer, codeAt, character, modifiers)) return;
       // A key for the game neither scrolls the page nor reaches a shortcut.
       e.preventDefault();
       seam.waiting = false;
@@ -285,7 +300,6 @@ mergeInto(LibraryManager.library, {
     // screen pixel under it, the scaling undone (the view has no border or
     // padding). It wakes a read waiting for input, which takes it or passes
     // over it; it does not end a pause.
-    var view = Module['view'];
     var press = function(clientX, clientY) {
       var box = view.getBoundingClientRect();
       if (!(box.width > 0 && box.height > 0)) return false;
@@ -431,11 +445,12 @@ mergeInto(LibraryManager.library, {
   // The screen in front of the player, for the page's on-screen keys and
   // its text for screen readers: page.screen({kind, row, column, letter,
   // across: {number, clue}, down: {number, clue}, text}).
+  $TavikScreenKinds: ['title', 'play', 'solution', 'save-prompt', 'continue-prompt', 'closing'],
+  tavik_web_screen__deps: ['$TavikScreenKinds'],
   tavik_web_screen: function(kind, row, column, letter, acrossNumber, across, downNumber, down, text) {
-    var kinds = ['title', 'play', 'solution', 'save-prompt', 'continue-prompt', 'closing'];
     if (!Module['page'].screen) return;
     Module['page'].screen({
-      kind: kinds[kind] || 'title',
+      kind: TavikScreenKinds[kind] || 'title',
       row: row,
       column: column,
       letter: UTF8ToString(letter),
