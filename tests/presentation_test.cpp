@@ -532,6 +532,80 @@ TEST(Presenting, ForACanvasRedAndBlueChangePlacesAndNothingElse) {
     EXPECT_GT(blended, size_t(0));  // the blends were compared too
 }
 
+// Each channel of a and b mixed, b by weight / 256, rounded to nearest.
+uint32_t mixed(uint32_t a, uint32_t b, int weight) {
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int ca = int(a >> shift & 0xFF), cb = int(b >> shift & 0xFF);
+        out |= uint32_t((ca * (256 - weight) + cb * weight + 128) >> 8) << shift;
+    }
+    return out;
+}
+
+// Every target pixel as the sharp scaling defines it: the picture row at
+// each vertical tap scaled across through the horizontal taps, the two rows
+// then mixed by the vertical weight; black around the frame.
+void expect_two_tap_blends(const Presenter& presenter, const std::vector<uint8_t>& picture, int pw,
+                           int ph, const std::vector<uint32_t>& target, int tw, int th) {
+    const Rect& area = presenter.frame().area();
+    const std::vector<Tap> across = sharp_taps(pw, area.width());
+    const std::vector<Tap> down = sharp_taps(ph, area.height());
+    const auto colour = [&](int row, int column) {
+        return target_colour(picture[size_t(row) * size_t(pw) + size_t(column)] & 0x0F);
+    };
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            uint32_t expected = target_colour(0);
+            if (area.contains(Rect{x, y, x + 1, y + 1})) {
+                const Tap& h = across[size_t(x - area.left)];
+                const Tap& v = down[size_t(y - area.top)];
+                const auto row = [&](int r) {
+                    return mixed(colour(r, h.first), colour(r, h.second), h.weight);
+                };
+                expected = mixed(row(v.first), row(v.second), v.weight);
+            }
+            ASSERT_EQ(target[size_t(y) * size_t(tw) + size_t(x)], expected)
+                << pw << "x" << ph << " -> " << tw << "x" << th << " at " << x << "," << y;
+        }
+}
+
+// Pictures like the screen's: runs of equal rows and of equal pixels, which
+// the presenter copies rather than blends, beside rows and pixels that
+// differ (rows that differ in their last pixel alone among them), and
+// indices with bits above the palette's.
+TEST(Presenting, EveryTargetPixelIsTheTwoTapBlendOfItsPictureNeighbours) {
+    struct Case {
+        int pw, ph, tw, th;
+    };
+    for (const Case& c : {Case{40, 30, 97, 71}, Case{40, 30, 130, 100}, Case{40, 30, 23, 17},
+                          Case{64, 48, 128, 96}, Case{64, 48, 200, 151}}) {
+        std::vector<uint8_t> picture(size_t(c.pw) * size_t(c.ph));
+        for (int y = 0; y < c.ph; ++y)
+            for (int x = 0; x < c.pw; ++x) {
+                const int band = y % 5 < 3 ? y / 5 : y;  // three equal rows, then two that differ
+                picture[size_t(y) * size_t(c.pw) + size_t(x)] = uint8_t(
+                    (x / 4 * 3 + band * 5 + (x % 7 == 0 ? 1 : 0)) % 16 | (x % 11 == 3 ? 0x10 : 0));
+                if (y % 5 == 2 && x == c.pw - 1) picture[size_t(y) * size_t(c.pw) + size_t(x)] ^= 1;
+            }
+        const IndexedPicture indexed{picture.data(), c.pw, c.ph};
+        std::vector<uint32_t> target(size_t(c.tw) * size_t(c.th));
+        Presenter presenter;
+        presenter.present(indexed, {}, true, {target.data(), c.tw, c.tw, c.th});
+        expect_two_tap_blends(presenter, picture, c.pw, c.ph, target, c.tw, c.th);
+
+        // A change that makes rows equal that were not, and parts different
+        // that were equal, drawn alone over the frame before.
+        const Rect changed{c.pw / 4, c.ph / 3, c.pw / 2 + 3, c.ph / 3 + 6};
+        for (int y = changed.top; y < changed.bottom; ++y)
+            for (int x = changed.left; x < changed.right; ++x)
+                picture[size_t(y) * size_t(c.pw) + size_t(x)] =
+                    uint8_t(y % 2 == 0 ? 9 : (x + y) % 16);
+        presenter.present(indexed, std::span<const Rect>(&changed, 1), false,
+                          {target.data(), c.tw, c.tw, c.th});
+        expect_two_tap_blends(presenter, picture, c.pw, c.ph, target, c.tw, c.th);
+    }
+}
+
 TEST(Presenting, IntegerModeShowsExactWholeMultiples) {
     Windowed w(1500, 1100, ScaleMode::integer);
     w.h.keys("x <shot:board>");

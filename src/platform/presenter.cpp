@@ -28,6 +28,20 @@ uint32_t blend(uint32_t a, uint32_t b, int weight) {
     return opaque_black | red_blue | green;
 }
 
+// Whether the n bytes at a and b are the same, compared eight at a time.
+bool same_bytes(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 Presenter::Presenter(ScaleMode mode, PixelOrder order) : mode_(mode), colours_(palette_pixels) {
@@ -180,19 +194,34 @@ void Presenter::draw(const IndexedPicture& picture, const Rect& in_frame,
     const size_t bytes = size_t(right - left) * sizeof(uint32_t);
     row_source_[0] = row_source_[1] = -1;  // the picture has changed since the last draw
 
+    const auto picture_row = [&](int row) {
+        return picture.pixels + size_t(row) * size_t(picture.width);
+    };
+    const auto same_rows = [&](int a, int b) {
+        return same_bytes(picture_row(a), picture_row(b), size_t(picture.width));
+    };
+
     // Picture row `row` scaled across [left, right), in the slot other than `keep`.
+    // A colour blended with itself is that colour, so equal neighbours are
+    // not blended, and a row like the one in the other slot is a copy of it.
     auto scaled = [&](int row, int keep) -> const uint32_t* {
         for (int s = 0; s < 2; ++s)
             if (row_source_[s] == row) return rows_[s].data();
-        const int s = keep == 0 ? 1 : 0;
-        row_source_[s] = row;
+        const int s = keep == 0 ? 1 : 0, other = 1 - s;
         uint32_t* out = rows_[s].data();
-        const uint8_t* in = picture.pixels + size_t(row) * size_t(picture.width);
-        for (int x = left; x < right; ++x) {
-            const Tap& h = x_.taps[size_t(x)];
-            const uint32_t c = colours_[in[h.first] & 0x0F];
-            out[x] = h.weight == 0 ? c : blend(c, colours_[in[h.second] & 0x0F], h.weight);
+        if (row_source_[other] >= 0 && same_rows(row, row_source_[other])) {
+            std::memcpy(out + left, rows_[other].data() + left, bytes);
+        } else {
+            const uint8_t* in = picture_row(row);
+            for (int x = left; x < right; ++x) {
+                const Tap& h = x_.taps[size_t(x)];
+                const int first = in[h.first] & 0x0F, second = in[h.second] & 0x0F;
+                out[x] = first == second
+                             ? colours_[size_t(first)]
+                             : blend(colours_[size_t(first)], colours_[size_t(second)], h.weight);
+            }
         }
+        row_source_[s] = row;
         return out;
     };
     auto slot_of = [&](const uint32_t* row) { return row == rows_[0].data() ? 0 : 1; };
@@ -209,11 +238,12 @@ void Presenter::draw(const IndexedPicture& picture, const Rect& in_frame,
             continue;
         }
         const uint32_t* a = scaled(v.first, -1);
-        if (v.weight == 0) {
+        if (v.weight == 0 || same_rows(v.first, v.second)) {
             std::memcpy(out, a + left, bytes);
         } else {
             const uint32_t* b = scaled(v.second, slot_of(a));
-            for (int x = left; x < right; ++x) out[x - left] = blend(a[x], b[x], v.weight);
+            for (int x = left; x < right; ++x)
+                out[x - left] = a[x] == b[x] ? a[x] : blend(a[x], b[x], v.weight);
         }
         previous = out;
     }
