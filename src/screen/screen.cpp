@@ -553,13 +553,16 @@ void Screen::flood_fill(int x, int y, int paint_colour, int border_colour) {
     // is looked at: each span is examined once, which keeps the fill linear in
     // the pixels of the clip rectangle whatever the picture. A pixel counts as
     // examined when its mark equals this fill's stamp.
-    if (fill_marks_.empty()) fill_marks_.assign(pixel_count, 0);
+    // The marks are made and cleared as whole memory: an element-wise fill
+    // costs the page's size-optimised code milliseconds on the first fill.
+    if (!fill_marks_.marks) fill_marks_.marks.reset(new uint8_t[pixel_count]());
+    uint8_t* const examined = fill_marks_.marks.get();
     if (++fill_stamp_ == 0) {
-        std::fill(fill_marks_.begin(), fill_marks_.end(), uint8_t(0));
+        std::memset(examined, 0, pixel_count);
         fill_stamp_ = 1;
     }
     const uint8_t stamp = fill_stamp_;
-    auto marks_of = [&](int py) { return &fill_marks_[size_t(py) * screen_width]; };
+    auto marks_of = [&](int py) { return examined + size_t(py) * screen_width; };
     const int xmin = state_.xmin, xend = state_.xmax + 1;
     int painted_left = INT_MAX, painted_right = INT_MIN;
     int painted_top = INT_MAX, painted_bottom = INT_MIN;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -176,7 +177,18 @@ class Screen {
     struct FillSpan {
         int16_t y, left, right;
     };
-    std::vector<uint8_t> fill_marks_;
+    // Made zeroed as whole memory on the first fill; a copy of the screen
+    // starts without them (they only matter during a fill).
+    struct FillMarks {
+        std::unique_ptr<uint8_t[]> marks;
+        FillMarks() = default;
+        FillMarks(const FillMarks&) {}
+        FillMarks& operator=(const FillMarks&) {
+            marks.reset();
+            return *this;
+        }
+    };
+    FillMarks fill_marks_;
     uint8_t fill_stamp_ = 0;
     std::vector<FillSpan> fill_pending_;
 };
