@@ -165,6 +165,7 @@ struct X11Platform::Impl : Watch {
     unsigned long whole_put_serial = 0;
 
     Presenter presenter;
+    bool mapped = false;
     bool whole = true;
     bool shown = false;
     Mode shown_mode = Mode::graphics;
@@ -266,8 +267,6 @@ struct X11Platform::Impl : Watch {
                 return;
             }
         }
-        // Sent with the first frame, in the same flush.
-        XMapWindow(dpy, window);
         ok = true;
     }
 
@@ -363,6 +362,8 @@ struct X11Platform::Impl : Watch {
         XSetClassHint(dpy, window, &class_hint);
         Atom protocols[] = {atoms[wm_delete_window], atoms[net_wm_ping]};
         XSetWMProtocols(dpy, window, protocols, 2);
+        // The machine the process runs on, which the process id is of.
+        XSetWMProperties(dpy, window, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
         const long pid = process_id();
         XChangeProperty(dpy, window, atoms[net_wm_pid], XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -497,8 +498,7 @@ struct X11Platform::Impl : Watch {
                     segment.shmaddr = image->data = static_cast<char*>(memory.address);
                     segment.readOnly = True;
                     XShmAttach(dpy, &segment);
-                    // Gone once both sides let go, however this process ends.
-                    // (The server has attached it once a reply comes back.)
+                    // Let go of (released) once the server has attached it.
                     shared = true;
                     return true;
                 }
@@ -591,6 +591,12 @@ struct X11Platform::Impl : Watch {
         const bool all = whole;
         const std::vector<Rect> drawn =
             presenter.present(picture_of(screen, text_pixels), changes.rects(), whole, target);
+        // Mapped with the first frame, in the same flush: the window shows
+        // nothing before it is whole.
+        if (!mapped) {
+            XMapWindow(dpy, window);
+            mapped = true;
+        }
         if (all) whole_put_serial = NextRequest(dpy);
         for (const Rect& r : drawn) put(r);
         if (!drawn.empty()) XFlush(dpy);
