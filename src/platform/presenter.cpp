@@ -28,20 +28,6 @@ uint32_t blend(uint32_t a, uint32_t b, int weight) {
     return opaque_black | red_blue | green;
 }
 
-// Whether the n bytes at a and b are the same, compared eight at a time.
-bool same_bytes(const uint8_t* a, const uint8_t* b, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) return false;
-    }
-    for (; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 Presenter::Presenter(ScaleMode mode, PixelOrder order) : mode_(mode), colours_(palette_pixels) {
@@ -197,29 +183,45 @@ void Presenter::draw(const IndexedPicture& picture, const Rect& in_frame,
     const auto picture_row = [&](int row) {
         return picture.pixels + size_t(row) * size_t(picture.width);
     };
+    // Calls patch(from, to) for the window columns in [left, right) of each
+    // picture pixel where rows p and q differ: the only columns whose
+    // scaling can differ between them.
+    const auto each_difference = [&](const uint8_t* p, const uint8_t* q, auto&& patch) {
+        for (int i = first_difference(p, q, 0, picture.width); i < picture.width;
+             i = first_difference(p, q, i + 1, picture.width)) {
+            const int from = std::max(left, x_.reach[size_t(i)]);
+            const int to = std::min(right, x_.reach_end[size_t(i)]);
+            if (from < to) patch(from, to);
+        }
+    };
     const auto same_rows = [&](int a, int b) {
-        return same_bytes(picture_row(a), picture_row(b), size_t(picture.width));
+        return first_difference(picture_row(a), picture_row(b), 0, picture.width) >= picture.width;
     };
 
     // Picture row `row` scaled across [left, right), in the slot other than `keep`.
     // A colour blended with itself is that colour, so equal neighbours are
-    // not blended, and a row like the one in the other slot is a copy of it.
+    // not blended; a row scaled beside another is a copy of that one, scaled
+    // again only where the two picture rows differ.
     auto scaled = [&](int row, int keep) -> const uint32_t* {
         for (int s = 0; s < 2; ++s)
             if (row_source_[s] == row) return rows_[s].data();
         const int s = keep == 0 ? 1 : 0, other = 1 - s;
         uint32_t* out = rows_[s].data();
-        if (row_source_[other] >= 0 && same_rows(row, row_source_[other])) {
-            std::memcpy(out + left, rows_[other].data() + left, bytes);
-        } else {
-            const uint8_t* in = picture_row(row);
-            for (int x = left; x < right; ++x) {
+        const uint8_t* in = picture_row(row);
+        const auto scale = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
                 const Tap& h = x_.taps[size_t(x)];
                 const int first = in[h.first] & 0x0F, second = in[h.second] & 0x0F;
                 out[x] = first == second
                              ? colours_[size_t(first)]
                              : blend(colours_[size_t(first)], colours_[size_t(second)], h.weight);
             }
+        };
+        if (row_source_[other] >= 0) {
+            std::memcpy(out + left, rows_[other].data() + left, bytes);
+            each_difference(in, picture_row(row_source_[other]), scale);
+        } else {
+            scale(left, right);
         }
         row_source_[s] = row;
         return out;
@@ -241,9 +243,13 @@ void Presenter::draw(const IndexedPicture& picture, const Rect& in_frame,
         if (v.weight == 0 || same_rows(v.first, v.second)) {
             std::memcpy(out, a + left, bytes);
         } else {
+            // The two rows blended are alike except where their picture rows differ.
             const uint32_t* b = scaled(v.second, slot_of(a));
-            for (int x = left; x < right; ++x)
-                out[x - left] = a[x] == b[x] ? a[x] : blend(a[x], b[x], v.weight);
+            std::memcpy(out, a + left, bytes);
+            each_difference(picture_row(v.first), picture_row(v.second), [&](int from, int to) {
+                for (int x = from; x < to; ++x)
+                    out[x - left] = a[x] == b[x] ? a[x] : blend(a[x], b[x], v.weight);
+            });
         }
         previous = out;
     }
