@@ -58,9 +58,11 @@ cd "$work"
 
 # --- A private X server on a free display: Xvfb picks the first free number
 # itself and writes it once it accepts clients.
-start_xvfb() {  # [SIZE]
+start_xvfb() {  # [SIZE [DEPTH [OPTION...]]]
+    local size=${1:-1280x1024} depth=${2:-24}
+    shift $(($# < 2 ? $# : 2))
     : >display
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>display 2>xvfb.log &
+    Xvfb -displayfd 3 -screen 0 "${size}x$depth" -nolisten tcp -noreset "$@" 3>display 2>xvfb.log &
     xvfb_pid=$!
     for _ in $(seq 100); do
         if [ -s display ]; then
@@ -691,5 +693,35 @@ kill -HUP "$game_pid"
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after SIGHUP at the save prompt"
 cmp hangup/tavik9.sav expected.sav || fail "SIGHUP at the save prompt changed the save file"
+
+# --- 14. A display without MIT-SHM (as a server on another machine is, to
+# the game's memory): the pixels go over the connection, and the window
+# shows and plays the same.
+restart_xvfb() {  # SIZE DEPTH [OPTION...]
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+    start_xvfb "$@" || start_xvfb "$@" || fail "no X server with $*: $(tail -n 1 xvfb.log)"
+}
+restart_xvfb 1280x1024 24 -extension MIT-SHM
+if xdpyinfo 2>/dev/null | grep -q 'MIT-SHM'; then fail "the X server kept MIT-SHM"; fi
+start_game unshared
+press x
+reference board "" x "<shot:board>"
+wait_for_screen board
+press a Right
+reference typed "" x a "<Right>" "<shot:typed>"
+wait_for_screen typed
+press Escape n space
+wait_for_end
+[ "$status" -eq 0 ] || fail "exit status $status without MIT-SHM"
+
+# --- 15. The X11 window draws 8-bit red, green and blue: a display whose
+# colours are fewer refuses it, in one line. (SDL's window converts.)
+if ! ldd "$game" | grep -q libSDL2; then
+    restart_xvfb 1280x1024 16
+    no_window "the display $DISPLAY refused it (its default visual is not 24-bit true colour)" \
+        DISPLAY="$DISPLAY"
+fi
 
 echo "window smoke test passed in ${SECONDS}s"
