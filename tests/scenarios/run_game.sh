@@ -12,20 +12,42 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ -x "$game" ] || skip "build-game/ is not built (scripts/run-game --no-start builds it)"
 
+# The game needs a display: SDL's memory-only video driver, asked for by
+# name, stands in for one where the window is SDL's; the X11 window gets a
+# private X server.
+x11_window=""
+ldd "$game" | grep -q 'libSDL2' || x11_window=yes
+if [ -n "$x11_window" ]; then
+    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+fi
+
 work=$(mktemp -d)
 pid=""
+xvfb_pid=""
 cleanup() {
     set +e
     [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir "$work/here"
+display_env=(SDL_VIDEODRIVER=dummy)
+if [ -n "$x11_window" ]; then
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "no X server for the game: $(tail -n 1 "$work/xvfb.log")"
+    display_env=(DISPLAY=":$(head -n 1 "$work/display")")
+fi
 
-# Started by a relative path from elsewhere, with SDL's memory-only video
-# driver standing in for a display.
+# Started by a relative path from elsewhere, with a display.
 cd "$work/here"
-SDL_VIDEODRIVER=dummy "$(realpath --relative-to=. "$root")/scripts/run-game" \
+env "${display_env[@]}" "$(realpath --relative-to=. "$root")/scripts/run-game" \
     </dev/null >"$work/out" 2>&1 &
 pid=$!
 exe=""
