@@ -38,8 +38,13 @@ const TavikTouchKeys = (function () {
   }
 
   // panel: the element the keys go in; spoken: the live region; send(token):
-  // hands the game a key; body: the element that says "touched".
-  function create({ panel, spoken, send, body }) {
+  // hands the game a key; body: the element that says "touched"; later
+  // (callback): runs it once the browser is idle after the frame (the
+  // page's own request for that when not given).
+  function create({ panel, spoken, send, body, later }) {
+    const afterFrame = later || ((callback) => (window.requestIdleCallback
+                                                   ? window.requestIdleCallback(callback, { timeout: 100 })
+                                                   : setTimeout(callback, 0)));
     const groups = {};
     for (const [screen, keys] of Object.entries(keysOf)) {
       const group = document.createElement("div");
@@ -84,9 +89,9 @@ const TavikTouchKeys = (function () {
     // shows the key (within a tenth of a second however busy), the words of
     // the last screen since then alone.
     let shown = null;
-    let latest = null, pending = null;
+    let latest = null, pending = false;
     const say = () => {
-      pending = null;
+      pending = false;
       const words = latest.kind === "play" ? spokenCell(latest) : latest.text;
       if (spoken.textContent !== words) spoken.textContent = words;
     };
@@ -98,9 +103,9 @@ const TavikTouchKeys = (function () {
           panel.dataset.screen = summary.kind;
         }
         latest = summary;
-        if (pending === null) {
-          pending = window.requestIdleCallback ? window.requestIdleCallback(say, { timeout: 100 })
-                                               : setTimeout(say, 0);
+        if (!pending) {
+          pending = true;
+          afterFrame(say);
         }
       },
     };

@@ -116,6 +116,28 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Work that waits until the browser is idle after the frame (the
+  // journal's store, the page's words for screen readers, through
+  // Module.later(callback)): one idle callback takes all of it, within a
+  // tenth of a second however busy, since a request for one costs about
+  // what the game's own handling of a key does.
+  $TavikIdle: {queue: [], requested: false},
+  $TavikLater__deps: ['$TavikIdle'],
+  $TavikLater__postset: "Module['later'] = TavikLater;",
+  $TavikLater: function(callback) {
+    TavikIdle.queue.push(callback);
+    if (TavikIdle.requested) return;
+    TavikIdle.requested = true;
+    var run = function() {
+      TavikIdle.requested = false;
+      var queue = TavikIdle.queue;
+      TavikIdle.queue = [];
+      for (var i = 0; i < queue.length; ++i) queue[i]();
+    };
+    if (window.requestIdleCallback) window.requestIdleCallback(run, {timeout: 100});
+    else setTimeout(run, 0);
+  },
+
   // The keys and clicks of the game in progress as replay tokens, under
   // tavik.journal in localStorage: {"puzzle": the puzzle's save name,
   // "keys": [tokens]}. A store of it costs more than the game's handling of
@@ -125,6 +147,7 @@ mergeInto(LibraryManager.library, {
   // a tab closed, another app in front). Storage that is full or denied
   // keeps the tokens on the seam alone: the game goes on, only a reload
   // would not find them.
+  $TavikJournal__deps: ['$TavikLater'],
   $TavikJournal__postset: "Module['journal'] = TavikJournal;",
   $TavikJournal: {
     name: 'tavik.journal',
@@ -133,9 +156,10 @@ mergeInto(LibraryManager.library, {
     dropped: false,
     // The stored text without its closing "]}", ready for the next token.
     text: '',
-    // Tokens not stored yet, and the idle callback that stores them.
+    // Tokens not stored yet, and whether a store of them waits for the
+    // browser to be idle.
     unstored: 0,
-    idle: null,
+    waiting: false,
     listening: false,
     begin: function(puzzle) {
       var seam = Module['tavik'];
@@ -168,16 +192,15 @@ mergeInto(LibraryManager.library, {
       TavikJournal.text += (seam.keys.length ? ',' : '') + JSON.stringify(token);
       seam.keys.push(token);
       ++TavikJournal.unstored;
-      if (TavikJournal.idle === null) {
-        var stored = function() {
-          TavikJournal.idle = null;
-          TavikJournal.store();
-        };
-        // Idle soon after the frame, or within half a second however busy.
-        TavikJournal.idle = window.requestIdleCallback
-                                ? window.requestIdleCallback(stored, {timeout: 500})
-                                : setTimeout(stored, 0);
+      if (!TavikJournal.waiting) {
+        TavikJournal.waiting = true;
+        TavikLater(TavikJournal.idle);
       }
+    },
+    // A store cancelled meanwhile (the page hidden, a new journal) does
+    // nothing when the browser is idle.
+    idle: function() {
+      if (TavikJournal.waiting) TavikJournal.store();
     },
     store: function() {
       TavikJournal.cancel();
@@ -189,9 +212,7 @@ mergeInto(LibraryManager.library, {
       }
     },
     cancel: function() {
-      if (TavikJournal.idle === null) return;
-      (window.cancelIdleCallback || clearTimeout)(TavikJournal.idle);
-      TavikJournal.idle = null;
+      TavikJournal.waiting = false;
     },
     end: function() {
       TavikJournal.cancel();
