@@ -183,19 +183,25 @@ void Presenter::draw(const IndexedPicture& picture, const Rect& in_frame,
     const auto picture_row = [&](int row) {
         return picture.pixels + size_t(row) * size_t(picture.width);
     };
+    // The picture columns that window columns [left, right) show (the taps
+    // run left to right): rows are compared over these alone, so that a
+    // small change costs what it covers, not the picture's whole width.
+    const int column_from = x_.taps[size_t(left)].first;
+    const int column_to = x_.taps[size_t(right - 1)].second + 1;
     // Calls patch(from, to) for the window columns in [left, right) of each
     // picture pixel where rows p and q differ: the only columns whose
     // scaling can differ between them.
     const auto each_difference = [&](const uint8_t* p, const uint8_t* q, auto&& patch) {
-        for (int i = first_difference(p, q, 0, picture.width); i < picture.width;
-             i = first_difference(p, q, i + 1, picture.width)) {
+        for (int i = first_difference(p, q, column_from, column_to); i < column_to;
+             i = first_difference(p, q, i + 1, column_to)) {
             const int from = std::max(left, x_.reach[size_t(i)]);
             const int to = std::min(right, x_.reach_end[size_t(i)]);
             if (from < to) patch(from, to);
         }
     };
     const auto same_rows = [&](int a, int b) {
-        return first_difference(picture_row(a), picture_row(b), 0, picture.width) >= picture.width;
+        return first_difference(picture_row(a), picture_row(b), column_from, column_to) >=
+               column_to;
     };
 
     // Picture row `row` scaled across [left, right), in the slot other than `keep`.
