@@ -22,7 +22,7 @@ done
 # for by name, stands in for one where the window is SDL's; the X11 window
 # gets a private X server.
 x11_window=""
-ldd "$build/tavik" | grep -q 'libSDL2' || x11_window=yes
+grep -q 'libSDL2' <<<"$(ldd "$build/tavik")" || x11_window=yes
 if [ -n "$x11_window" ]; then
     command -v Xvfb >/dev/null || skip "Xvfb is not installed"
 fi

@@ -40,7 +40,7 @@ depends=$(field Depends)
 # the other's library is no dependency.
 window_packages=libsdl2-2.0-0
 other_window=libsdl2
-if objdump -p "$build/tavik" | grep -q 'NEEDED *libX11\.so'; then
+if grep -q 'NEEDED *libX11\.so' <<<"$(objdump -p "$build/tavik")"; then
     window_packages="libx11-6 libxext6"
 else
     other_window=libx11

@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # name, stands in for one where the window is SDL's; the X11 window gets a
 # private X server.
 x11_window=""
-ldd "$game" | grep -q 'libSDL2' || x11_window=yes
+grep -q 'libSDL2' <<<"$(ldd "$game")" || x11_window=yes
 if [ -n "$x11_window" ]; then
     command -v Xvfb >/dev/null || skip "Xvfb is not installed"
 fi

@@ -24,7 +24,7 @@ fail() {
 [ -x "$game" ] || skip "no game executable beside the replay driver"
 # The window is the X11 backend's, or SDL's where the build chose it.
 sdl_window=""
-if ldd "$game" | grep -q libSDL2; then sdl_window=yes; fi
+if grep -q libSDL2 <<<"$(ldd "$game")"; then sdl_window=yes; fi
 for tool in Xvfb xdotool xkill import convert compare timeout; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
