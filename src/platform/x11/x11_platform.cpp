@@ -673,13 +673,20 @@ struct X11Platform::Impl : Watch {
         return out;
     }
 
+    // What the key shows without Shift in the layout in use (the group of
+    // the event's state); a key with fewer groups than that (the arrows, the
+    // function keys in most second layouts) has the first one's.
+    KeySym key_symbol(KeyCode keycode, unsigned state) {
+        const int group = int((state >> 13) & 0x3);
+        const KeySym keysym = XkbKeycodeToKeysym(dpy, keycode, group, 0);
+        return keysym == NoSymbol && group > 0 ? XkbKeycodeToKeysym(dpy, keycode, 0, 0) : keysym;
+    }
+
     void key_down(XKeyEvent& e, Keyboard* keyboard) {
         const unsigned keycode = e.keycode;
         const bool repeat = keycode != 0 && down.test(keycode & 0xFF);
         if (keycode != 0) down.set(keycode & 0xFF);
-        const unsigned group = (e.state >> 13) & 0x3;
-        const KeySym keysym =
-            keycode ? XkbKeycodeToKeysym(dpy, KeyCode(keycode), int(group), 0) : NoSymbol;
+        const KeySym keysym = keycode ? key_symbol(KeyCode(keycode), e.state) : NoSymbol;
         const x11::Modifiers held{(e.state & ShiftMask) != 0, (e.state & ControlMask) != 0,
                                   (e.state & Mod1Mask) != 0, (e.state & Mod5Mask) != 0};
         if (x11::is_fullscreen_key(keysym, held)) {
