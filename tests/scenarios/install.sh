@@ -87,7 +87,7 @@ version=$("$prefix/bin/tavik" --version) || fail "tavik --version"
 [[ "$version" =~ ^tavik\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "version line: $version"
 grep -q "<release version=\"${version#tavik }\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
     fail "the metainfo's release is not $version"
-zcat "$prefix/share/man/man6/tavik.6.gz" | grep -q "^\.TH TAVIK 6 .*\"$version\"" ||
+grep -q "^\.TH TAVIK 6 .*\"$version\"" <<<"$(zcat "$prefix/share/man/man6/tavik.6.gz")" ||
     fail "the man page is not of $version"
 "$prefix/bin/tavik" --help >game-help.txt || fail "tavik --help"
 "$prefix/bin/tavik-replay" --help >replay-help.txt || fail "tavik-replay --help"

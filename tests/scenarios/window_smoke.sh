@@ -712,7 +712,7 @@ restart_xvfb() {  # SIZE DEPTH [OPTION...]
     start_xvfb "$@" || start_xvfb "$@" || fail "no X server with $*: $(tail -n 1 xvfb.log)"
 }
 restart_xvfb 1280x1024 24 -extension MIT-SHM
-if xdpyinfo 2>/dev/null | grep -q 'MIT-SHM'; then fail "the X server kept MIT-SHM"; fi
+if grep -q 'MIT-SHM' <<<"$(xdpyinfo 2>/dev/null)"; then fail "the X server kept MIT-SHM"; fi
 start_game unshared
 press x
 reference board "" x "<shot:board>"
