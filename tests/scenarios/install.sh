@@ -18,14 +18,9 @@ for tool in desktop-file-validate appstreamcli python3 groff xmllint update-mime
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
-# The launched game needs a display: SDL's memory-only video driver, asked
-# for by name, stands in for one where the window is SDL's; the X11 window
-# gets a private X server.
-x11_window=""
-grep -q 'libSDL2' <<<"$(ldd "$build/tavik")" || x11_window=yes
-if [ -n "$x11_window" ]; then
-    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-fi
+# The launched game needs a display.
+source "$source_dir/tests/scenarios/lib/display.sh"
+need_display "$build/tavik"
 
 work=$(mktemp -d)
 game_pid=""
@@ -38,18 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
-display_env=(SDL_VIDEODRIVER=dummy)
-if [ -n "$x11_window" ]; then
-    : >display
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display 2>xvfb.log &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s display ] && break
-        sleep 0.1
-    done
-    [ -s display ] || fail "no X server for the launched game: $(tail -n 1 xvfb.log)"
-    display_env=(DISPLAY=":$(head -n 1 display)")
-fi
+start_display "$work"
 
 # A blank, a quote, a dollar and a percent sign: the paths written into the
 # launcher and the desktop entry must come through all of them.

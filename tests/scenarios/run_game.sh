@@ -12,14 +12,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ -x "$game" ] || skip "build-game/ is not built (scripts/run-game --no-start builds it)"
 
-# The game needs a display: SDL's memory-only video driver, asked for by
-# name, stands in for one where the window is SDL's; the X11 window gets a
-# private X server.
-x11_window=""
-grep -q 'libSDL2' <<<"$(ldd "$game")" || x11_window=yes
-if [ -n "$x11_window" ]; then
-    command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-fi
+# The game needs a display.
+source "$root/tests/scenarios/lib/display.sh"
+need_display "$game"
 
 work=$(mktemp -d)
 pid=""
@@ -32,18 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir "$work/here"
-display_env=(SDL_VIDEODRIVER=dummy)
-if [ -n "$x11_window" ]; then
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "no X server for the game: $(tail -n 1 "$work/xvfb.log")"
-    display_env=(DISPLAY=":$(head -n 1 "$work/display")")
-fi
+start_display "$work"
 
 # Started by a relative path from elsewhere, with a display.
 cd "$work/here"
