@@ -575,8 +575,8 @@ constexpr Nearest nearest_forms[] = {
 };
 // clang-format on
 
-// Decodes one UTF-8 sequence from `at`; false (and `at` past one byte) for
-// a byte that does not begin a valid, shortest-form sequence.
+}  // namespace
+
 bool next_code_point(std::string_view text, size_t& at, char32_t& cp) {
     const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
     const uint8_t lead = byte(at);
@@ -614,8 +614,6 @@ bool next_code_point(std::string_view text, size_t& at, char32_t& cp) {
     at += length;
     return true;
 }
-
-}  // namespace
 
 uint8_t unicode_to_cp437(char32_t cp) {
     // Sorted by code point, then code: the first match is the lowest code.

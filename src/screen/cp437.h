@@ -2,6 +2,7 @@
 // Code page 437 in Unicode: the graphic forms of every code, as the screen
 // shows them (codes 1..31 and 127 are the symbol glyphs, not controls).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ std::string cp437_to_utf8(std::string_view text);
 // tabs and other controls become spaces; a byte that is not part of valid
 // UTF-8 becomes "?".
 std::string utf8_to_cp437(std::string_view text);
+
+// Decodes the UTF-8 sequence at `at` into `cp` and moves `at` past it;
+// false, with `at` one byte on, where no valid shortest-form sequence
+// begins there (`at` must be within `text`).
+bool next_code_point(std::string_view text, size_t& at, char32_t& cp);
 
 // Appends one code point as UTF-8.
 void append_utf8(std::string& out, char32_t cp);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
@@ -23,24 +24,6 @@ namespace tavik {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The code points of a text the layout produced, decoded by SDL. Not with
-// SDL_iconv_utf8_ucs4: it asks for "UCS-4-INTERNAL", a name only SDL's
-// built-in converter knows, and an SDL that hands conversion to the C
-// library's iconv (as Debian's does) refuses it. UTF-32 in the machine's
-// byte order is known to both. A text that cannot be decoded gives what
-// came before the fault, or nothing.
-std::vector<char32_t> code_points(const char* utf8) {
-    constexpr const char* utf32 = SDL_BYTEORDER == SDL_LIL_ENDIAN ? "UTF-32LE" : "UTF-32BE";
-    std::vector<char32_t> out;
-    char* converted = SDL_iconv_string(utf32, "UTF-8", utf8, SDL_strlen(utf8) + 1);
-    if (converted == nullptr) return out;
-    // Ended by a zero code point: the converted terminator.
-    for (const Uint32* cp = reinterpret_cast<const Uint32*>(converted); *cp != 0; ++cp)
-        out.push_back(char32_t(*cp));
-    SDL_free(converted);
-    return out;
-}
 
 // Window events after which the picture must be drawn again; focus and
 // pointer crossings leave it as it was.
@@ -334,8 +317,10 @@ struct SdlPlatform::Impl {
         keypad_text_follows = press->kind == KeyPress::Kind::keypad;
     }
 
-    void text_input(const char* utf8, Keyboard& keyboard) {
-        for (const char32_t cp : code_points(utf8)) {
+    void text_input(std::string_view utf8, Keyboard& keyboard) {
+        char32_t cp = 0;
+        for (size_t at = 0; at < utf8.size();) {
+            if (!next_code_point(utf8, at, cp)) continue;
             if (keypad_text_follows && ((cp >= '0' && cp <= '9') || cp == '.' || cp == ',')) {
                 keypad_text_follows = false;
                 continue;

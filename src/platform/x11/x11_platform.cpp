@@ -60,29 +60,6 @@ std::string the_display() {
     return name.empty() ? "the display" : "the display " + name;
 }
 
-// The code points of UTF-8 text; a malformed sequence ends it.
-std::vector<char32_t> code_points(std::string_view utf8) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80    ? 1
-                           : lead >= 0xF0 ? 4
-                           : lead >= 0xE0 ? 3
-                           : lead >= 0xC0 ? 2
-                                          : 0;
-        if (length == 0 || i + size_t(length) > utf8.size()) break;
-        char32_t cp = length == 1 ? lead : char32_t(lead & (0x7F >> length));
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + size_t(k)]);
-            if ((next & 0xC0) != 0x80) return out;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        out.push_back(cp);
-        i += size_t(length);
-    }
-    return out;
-}
-
 // The atoms the window uses, asked for in one round trip.
 enum AtomName {
     wm_protocols,
@@ -704,7 +681,10 @@ struct X11Platform::Impl : Watch {
             keyboard->press(*press);
             return;
         }
-        for (const char32_t cp : code_points(text_of(e))) {
+        const std::string text = text_of(e);
+        char32_t cp = 0;
+        for (size_t at = 0; at < text.size();) {
+            if (!next_code_point(text, at, cp)) continue;
             // Control codes are no characters, and the letter keys were
             // delivered by their key symbols.
             if (cp < 0x20 || cp == 0x7F) continue;
