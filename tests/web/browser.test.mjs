@@ -391,6 +391,55 @@ describe("what the player sees fills the largest 4:3 frame the page leaves, shar
     });
   }
 
+  // Runs in the page first: the view's frame and place at its first put,
+  // and whether the text under the screen was on show then.
+  const atFirstPicture = () => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      if (!window.__firstPicture && this.canvas.id === "view") {
+        const { left, top, width, height } = this.canvas.style;
+        window.__firstPicture = { frame: [this.canvas.width, this.canvas.height], place: [left, top, width, height],
+                                  text: document.getElementById("keys").checkVisibility() };
+      }
+      return put.apply(this, args);
+    };
+  };
+  for (const [what, viewport] of [
+    ["a desktop", { width: 1920, height: 940 }], ["a laptop at 2 x", { width: 1366, height: 768, deviceScaleFactor: 2 }],
+    ["a window just under the help's one line", { width: 1000, height: 700 }],
+    ["a small window", { width: 800, height: 600 }], ["a wide, low window", { width: 1280, height: 400 }],
+    ["a phone held upright", { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+    ["a narrow phone held upright", { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+    ["a phone on its side", { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+    ["a small phone on its side", { width: 568, height: 320, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+  ]) {
+    test(`the text under the screen comes after the first picture, which stays as it was: ${what}`, async () => {
+      const game = await openPage(chromium.browser, server.url, { viewport, before: atFirstPicture });
+      try {
+        await game.settle("the title", { blinking: true });
+        await waitFor("the text under the screen", () =>
+          game.page.evaluate(() => document.getElementById("keys").checkVisibility()));
+        // A frame later, with whatever the text moved laid out and measured.
+        await game.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+        const first = await game.page.evaluate(() => window.__firstPicture);
+        const now = await game.page.evaluate(() => {
+          const v = document.getElementById("view"), keys = document.getElementById("keys").getBoundingClientRect();
+          const below = document.getElementById("below").getBoundingClientRect();
+          return { frame: [v.width, v.height], place: [v.style.left, v.style.top, v.style.width, v.style.height],
+                   keys: [keys.width, keys.height], below: [below.top, below.bottom], height: innerHeight };
+        });
+        assert.equal(first.text, false, "the text was on show before the first picture");
+        assert.deepEqual(now.frame, first.frame);
+        assert.deepEqual(now.place, first.place);
+        // The text is there in full, inside the page.
+        assert.ok(now.keys[0] > 0 && now.keys[1] >= 21, JSON.stringify(now));
+        assert.ok(now.below[1] <= now.height + 0.01, JSON.stringify(now));
+      } finally {
+        await game.close();
+      }
+    });
+  }
+
   test("a new size of the tab is a new frame at once, drawn whole, in play and after the end", async () => {
     const game = await openPage(chromium.browser, server.url, { viewport: { width: 1000, height: 900 } });
     // Resizes the tab and waits for the view to take the new size and ratio,
