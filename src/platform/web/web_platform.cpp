@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,6 +24,25 @@ namespace {
 WebPlatform* active = nullptr;
 
 constexpr int until_input = -1;
+
+// The first `count` indices of `in` as their colours, in `out`. Most of a
+// screen is runs of one colour: eight pixels alike take one comparison and
+// four stores (the page runs this code as first compiled, where each
+// operation counts), the others a look-up each.
+void to_colours(const uint8_t* in, uint32_t* out, size_t count, const uint32_t* colours) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, in + i, sizeof eight);
+        if (eight == (eight & 0xFF) * 0x0101010101010101u) {
+            const uint64_t two = uint64_t(colours[eight & 0x0F]) * 0x100000001u;
+            for (size_t k = 0; k < 8; k += 2) std::memcpy(out + i + k, &two, sizeof two);
+        } else {
+            for (size_t k = i; k < i + 8; ++k) out[k] = colours[in[k] & 0x0F];
+        }
+    }
+    for (; i < count; ++i) out[i] = colours[in[i] & 0x0F];
+}
 
 void give(Keyboard& keyboard, const std::variant<KeyPress, Click>& press) {
     if (const auto* key = std::get_if<KeyPress>(&press))
@@ -178,10 +198,8 @@ void WebPlatform::present(Screen& screen) {
         shown_.reset(new uint8_t[count]);
         presented_width_ = picture.width;
         presented_height_ = picture.height;
-        for (size_t i = 0; i < count; ++i) {
-            shown_[i] = picture.pixels[i];
-            rgba_[i] = colours[picture.pixels[i] & 0x0F];
-        }
+        std::memcpy(shown_.get(), picture.pixels, count);
+        to_colours(picture.pixels, rgba_.get(), count, colours);
         sent_.insert(sent_.end(), {all.left, all.top, all.right, all.bottom});
     } else {
         // Each changed rectangle is narrowed to the pixels that differ from
