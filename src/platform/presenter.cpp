@@ -19,8 +19,10 @@ const std::array<uint32_t, 16> palette_pixels = [] {
     return pixels;
 }();
 
-// a and b mixed, b by weight / 256, each channel rounded to nearest.
-uint32_t blend(uint32_t a, uint32_t b, int weight) {
+// a and b mixed, b by weight / 256, each channel rounded to nearest. It is
+// called for pixel after pixel, so it is no call of its own even in a build
+// for size.
+[[gnu::always_inline]] inline uint32_t blend(uint32_t a, uint32_t b, int weight) {
     const uint32_t wb = uint32_t(weight), wa = 256 - wb;
     const uint32_t red_blue =
         (((a & 0xFF00FFu) * wa + (b & 0xFF00FFu) * wb + 0x800080u) >> 8) & 0xFF00FFu;
@@ -214,13 +216,16 @@ void Presenter::draw(const IndexedPicture& picture, const Rect& in_frame,
         const int s = keep == 0 ? 1 : 0, other = 1 - s;
         uint32_t* out = rows_[s].data();
         const uint8_t* in = picture_row(row);
+        // (Plain pointers: a build for size may leave each element's look-up
+        // a call of its own, for every pixel.)
+        const Tap* taps = x_.taps.data();
+        const uint32_t* colours = colours_.data();
         const auto scale = [&](int from, int to) {
             for (int x = from; x < to; ++x) {
-                const Tap& h = x_.taps[size_t(x)];
+                const Tap& h = taps[x];
                 const int first = in[h.first] & 0x0F, second = in[h.second] & 0x0F;
-                out[x] = first == second
-                             ? colours_[size_t(first)]
-                             : blend(colours_[size_t(first)], colours_[size_t(second)], h.weight);
+                out[x] = first == second ? colours[first]
+                                         : blend(colours[first], colours[second], h.weight);
             }
         };
         if (row_source_[other] >= 0) {
