@@ -191,14 +191,19 @@ void Presenter::draw(const IndexedPicture& picture, const Rect& in_frame,
     const int column_from = x_.taps[size_t(left)].first;
     const int column_to = x_.taps[size_t(right - 1)].second + 1;
     // Calls patch(from, to) for the window columns in [left, right) of each
-    // picture pixel where rows p and q differ: the only columns whose
-    // scaling can differ between them.
+    // run of picture pixels where rows p and q differ: the only columns whose
+    // scaling can differ between them. (The columns of neighbouring pixels
+    // meet, so a run's are one span.)
+    const int* reach = x_.reach.data();
+    const int* reach_end = x_.reach_end.data();
     const auto each_difference = [&](const uint8_t* p, const uint8_t* q, auto&& patch) {
-        for (int i = first_difference(p, q, column_from, column_to); i < column_to;
-             i = first_difference(p, q, i + 1, column_to)) {
-            const int from = std::max(left, x_.reach[size_t(i)]);
-            const int to = std::min(right, x_.reach_end[size_t(i)]);
+        for (int i = first_difference(p, q, column_from, column_to); i < column_to;) {
+            int end = i + 1;
+            while (end < column_to && p[end] != q[end]) ++end;
+            const int from = reach[i] > left ? reach[i] : left;
+            const int to = reach_end[end - 1] < right ? reach_end[end - 1] : right;
             if (from < to) patch(from, to);
+            i = end < column_to ? first_difference(p, q, end, column_to) : column_to;
         }
     };
     const auto same_rows = [&](int a, int b) {
