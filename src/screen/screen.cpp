@@ -284,7 +284,7 @@ void Screen::set_mode(Mode mode) {
         state_.foreground = 7;
         state_.background = 0;
     } else {
-        pixels_.fill(0);
+        std::memset(pixels_.data(), 0, pixels_.size());  // one memory fill, in any build
         state_ = ScreenState{};  // whole-screen viewport, no window, point (320,240)
         state_.mode = Mode::graphics;
     }
@@ -381,7 +381,7 @@ void Screen::clear_screen() {
     if (state_.viewport_set) {
         fill_rect(state_.xmin, state_.ymin, state_.xmax, state_.ymax, 0);
     } else {
-        pixels_.fill(0);
+        std::memset(pixels_.data(), 0, pixels_.size());  // one memory fill, in any build
         state_.text_row = state_.text_column = 1;
         mark_all_changed();
         ++generation_;
