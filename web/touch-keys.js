@@ -45,26 +45,36 @@ const TavikTouchKeys = (function () {
     const afterFrame = later || ((callback) => (window.requestIdleCallback
                                                    ? window.requestIdleCallback(callback, { timeout: 100 })
                                                    : setTimeout(callback, 0)));
+    // The keys are made with the first words, once the first picture is up
+    // (or at the first touch, if that comes sooner): none is shown before a
+    // touch.
     const groups = {};
-    for (const [screen, keys] of Object.entries(keysOf)) {
-      const group = document.createElement("div");
-      group.className = "key-group";
-      group.dataset.screen = screen;
-      group.hidden = true;
-      for (const [token, label, words] of keys) {
-        const key = document.createElement("button");
-        key.type = "button";
-        key.dataset.key = token;
-        key.textContent = label;
-        key.setAttribute("aria-label", words);
-        // A tap leaves the focus where it was (the view with its ring).
-        key.tabIndex = -1;
-        if (label.length > 3 && screen === "play") key.className = "wide";
-        group.appendChild(key);
+    let built = false;
+    const build = () => {
+      if (built) return;
+      built = true;
+      for (const [screen, keys] of Object.entries(keysOf)) {
+        const group = document.createElement("div");
+        group.className = "key-group";
+        group.dataset.screen = screen;
+        group.hidden = true;
+        for (const [token, label, words] of keys) {
+          const key = document.createElement("button");
+          key.type = "button";
+          key.dataset.key = token;
+          key.textContent = label;
+          key.setAttribute("aria-label", words);
+          // A tap leaves the focus where it was (the view with its ring).
+          key.tabIndex = -1;
+          if (label.length > 3 && screen === "play") key.className = "wide";
+          group.appendChild(key);
+        }
+        panel.appendChild(group);
+        groups[screen] = group;
       }
-      panel.appendChild(group);
-      groups[screen] = group;
-    }
+      for (const [screen, group] of Object.entries(groups)) group.hidden = screen !== shown;
+    };
+
     panel.addEventListener("mousedown", (e) => e.preventDefault());
     panel.addEventListener("click", (e) => {
       const key = e.target.closest("button[data-key]");
@@ -73,7 +83,10 @@ const TavikTouchKeys = (function () {
 
     // Touched, the page offers its keys; a keyboard puts them away again
     // (keys the browser makes of the on-screen ones never come as keydowns).
-    const touched = () => body.classList.add("touch");
+    const touched = () => {
+      build();
+      body.classList.add("touch");
+    };
     document.addEventListener("touchstart", touched, { capture: true, passive: true });
     // Read before written: the class is there only after a touch, and a
     // write of it on every key would cost the key's handling a change of
@@ -92,6 +105,7 @@ const TavikTouchKeys = (function () {
     let latest = null, pending = false;
     const say = () => {
       pending = false;
+      build();
       const words = latest.kind === "play" ? spokenCell(latest) : latest.text;
       if (spoken.textContent !== words) spoken.textContent = words;
     };
