@@ -9,7 +9,7 @@
 const cacheName = "tavik";
 // What a first visit already needs offline; the rest (a puzzle file opened
 // by address, the apple icon) is kept as it is fetched.
-const files = ["./", "tavik.js", "tavik.wasm", "puzzles.js", "touch-keys.js", "manifest.webmanifest",
+const files = ["./", "tavik.js", "tavik.wasm", "tavik-jspi.wasm", "puzzles.js", "touch-keys.js", "manifest.webmanifest",
                "icons/32/tavik.png", "icons/192/tavik.png", "icons/512/tavik.png"];
 
 self.addEventListener("install", (event) => {

@@ -7,7 +7,7 @@
 // - a floor page: the same load, and for every key one 40 x 40 block
 //   converted into one ImageData kept for the purpose and put.
 //
-// Figures: the sizes of tavik.wasm and tavik.js, raw and gzipped; the time
+// Figures: the sizes of the two wasm builds and tavik.js, raw and gzipped; the time
 // from navigation to the first pixels (the next frame after the first put on
 // a canvas the player sees) of the page and of the naive page, and to the title screen waiting for a key
 // (medians of 7 loads, each in a fresh browser context); the time from a
@@ -35,7 +35,7 @@ const p95 = (values) => sorted(values)[Math.min(values.length - 1, Math.floor(va
 const ms = (value) => `${value.toFixed(3)} ms`;
 
 const sizes = {};
-for (const name of ["tavik.wasm", "tavik.js", "index.html"]) {
+for (const name of ["tavik.wasm", "tavik-jspi.wasm", "tavik.js", "index.html"]) {
   const bytes = readFileSync(join(folder, name));
   sizes[name] = { raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
   console.log(`${name}: ${bytes.length} bytes, ${sizes[name].gzipped} gzipped (-9)`);
@@ -142,6 +142,8 @@ try {
     const game = await openPage(chromium.browser, server.url + path);
     await game.settle("the title", { blinking: true });
     if (name === "tavik") {
+      const suspending = await game.page.evaluate(async () => (await window.tavikCode)?.suspending);
+      console.log(`tavik: the keys on ${suspending ? "tavik-jspi.wasm (suspended by the engine)" : "tavik.wasm (Asyncify)"}`);
       await game.type(["x"]);
       await game.settle("the board");
     }
@@ -204,3 +206,4 @@ console.log(`| key to canvas, median / p95 | ${ms(figures["tavik key"].median)} 
 console.log(`| key to canvas, median / p95 | | naive ${ms(figures["naive key"].median)} / ${ms(figures["naive key"].p95)} | ` +
             `${(figures["tavik key"].median / figures["naive key"].median).toFixed(2)} | |`);
 console.log(`| tavik.wasm gzipped (-9) | ${sizes["tavik.wasm"].gzipped} bytes | | | <= 102400 |`);
+console.log(`| tavik-jspi.wasm gzipped (-9) | ${sizes["tavik-jspi.wasm"].gzipped} bytes | | | <= 102400 |`);

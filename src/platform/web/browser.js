@@ -20,8 +20,11 @@ mergeInto(LibraryManager.library, {
     // The pause's timer, while one runs.
     timer: null,
     stopped: false,
-    // The buffer a keydown's name and code go in (each in its half), made
-    // at the first key.
+    // Each key name and code the game has been handed, as a string in its
+    // memory (a Map, made at the start); past the most kept, the buffer a
+    // keydown's name and code go in (each in its half), made when first
+    // needed.
+    copies: null,
     keyBuffer: 0,
     keyBytes: 128,
     context: null,
@@ -186,11 +189,12 @@ mergeInto(LibraryManager.library, {
       }
       return keys.join(' ');
     },
+    // The tokens go into the stored text only at the store, once the
+    // browser is idle: on the way from a key to the canvas a token is only
+    // kept.
     add: function(token) {
       if (TavikJournal.dropped) return;
-      var seam = Module['tavik'];
-      TavikJournal.text += (seam.keys.length ? ',' : '') + JSON.stringify(token);
-      seam.keys.push(token);
+      Module['tavik'].keys.push(token);
       ++TavikJournal.unstored;
       if (!TavikJournal.waiting) {
         TavikJournal.waiting = true;
@@ -205,6 +209,9 @@ mergeInto(LibraryManager.library, {
     store: function() {
       TavikJournal.cancel();
       if (!TavikJournal.unstored || TavikJournal.dropped) return;
+      var keys = Module['tavik'].keys;
+      for (var i = keys.length - TavikJournal.unstored; i < keys.length; ++i)
+        TavikJournal.text += (i ? ',' : '') + JSON.stringify(keys[i]);
       TavikJournal.unstored = 0;
       try {
         window.localStorage.setItem(TavikJournal.name, TavikJournal.text + ']}');
@@ -282,6 +289,28 @@ mergeInto(LibraryManager.library, {
     seam.ended = false;
     seam.mode = 'graphics';
     seam.keys = [];
+    TavikPage.copies = new Map();
+    // The two strings go to the game as copies in its memory, each made
+    // once and kept (a keyboard has few keys; past a few hundred, which an
+    // input method's characters might reach, each goes in the buffer kept
+    // for one key), with no call into the program but the key's. No key's
+    // name or code comes near the buffer's size: a longer one is none of
+    // the game's.
+    var copyOf = function(text, at) {
+      var kept = TavikPage.copies.get(text);
+      if (kept) return kept;
+      var size = lengthBytesUTF8(text) + 1;
+      if (size > TavikPage.keyBytes) return 0;
+      if (TavikPage.copies.size >= 512) {
+        if (!TavikPage.keyBuffer) TavikPage.keyBuffer = _malloc(2 * TavikPage.keyBytes);
+        kept = TavikPage.keyBuffer + at;
+      } else {
+        kept = _malloc(size);
+        TavikPage.copies.set(text, kept);
+      }
+      stringToUTF8(text, kept, size);
+      return kept;
+    };
     // Keys reach the game wherever the page has the focus, except in a form
     // control, which keeps its own.
     var onKeyDown = function(e) {
@@ -299,17 +328,9 @@ mergeInto(LibraryManager.library, {
                       (e.metaKey ? 8 : 0) |
                       (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0) |
                       (e.repeat ? 32 : 0);
-      // The two strings go to the game in a buffer of its memory kept for
-      // them (no key's name or code comes near its size: a longer one is
-      // none of the game's), with no call into the program but the key's.
-      var code = e.code || '';
-      if (lengthBytesUTF8(key) >= TavikPage.keyBytes || lengthBytesUTF8(code) >= TavikPage.keyBytes)
-        return;
-      if (!TavikPage.keyBuffer) TavikPage.keyBuffer = _malloc(2 * TavikPage.keyBytes);
-      var codeAt = TavikPage.keyBuffer + TavikPage.keyBytes;
-      stringToUTF8(key, TavikPage.keyBuffer, TavikPage.keyBytes);
-      stringToUTF8(code, codeAt, TavikPage.keyBytes);
-      if (!_tavik_web_key(TavikPage.keyBuffer, codeAt, character, modifiers)) return;
+      var keyAt = copyOf(key, 0), codeAt = copyOf(e.code || '', TavikPage.keyBytes);
+      if (!keyAt || !codeAt) return;
+      if (!_tavik_web_key(keyAt, codeAt, character, modifiers)) return;
       // A key for the game neither scrolls the page nor reaches a shortcut.
       e.preventDefault();
       seam.waiting = false;
@@ -399,28 +420,44 @@ mergeInto(LibraryManager.library, {
   },
 
   // One timer for a pause, none while waiting for a key: the tab sleeps.
-  tavik_web_sleep__deps: ['$TavikPage', '$Asyncify'],
+  // The wasm that suspends natively (Module.suspending, set by the page
+  // that loaded it) takes the promise this returns as its wait: the
+  // engine suspends it until the promise is resolved, in the microtask
+  // right after the handler that woke it. Otherwise Asyncify unwinds the
+  // program here and rewinds it when woken, within that handler.
+  $TavikSleep__deps: ['$TavikPage'],
+  $TavikSleep: function(milliseconds, wakeUp) {
+    var seam = Module['tavik'];
+    var done = function() {
+      if (TavikPage.wake !== done) return;
+      TavikPage.wake = null;
+      if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
+      TavikPage.timer = null;
+      seam.waiting = false;
+      wakeUp();
+    };
+    if (TavikPage.stopped) return;
+    if (milliseconds >= 0) TavikPage.timer = setTimeout(done, milliseconds);
+    TavikPage.wake = done;
+    TavikPage.untilInput = milliseconds < 0;
+    seam.waiting = true;
+  },
+#if ASYNCIFY
+  tavik_web_sleep__deps: ['$TavikSleep', '$Asyncify'],
+#else
+  tavik_web_sleep__deps: ['$TavikSleep'],
+#endif
   tavik_web_sleep: function(milliseconds) {
-    return Asyncify.handleSleep(function(wakeUp) {
-      var seam = Module['tavik'];
-      var done = function() {
-        if (TavikPage.wake !== done) return;
-        TavikPage.wake = null;
-        if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
-        TavikPage.timer = null;
-        seam.waiting = false;
-        wakeUp();
-      };
-      if (TavikPage.stopped) return;
-      if (milliseconds >= 0) TavikPage.timer = setTimeout(done, milliseconds);
-      TavikPage.wake = done;
-      TavikPage.untilInput = milliseconds < 0;
-      seam.waiting = true;
-    });
+#if ASYNCIFY
+    if (!Module['suspending'])
+      return Asyncify.handleSleep(function(wakeUp) { TavikSleep(milliseconds, wakeUp); });
+#endif
+    return new Promise(function(wakeUp) { TavikSleep(milliseconds, wakeUp); });
   },
 
-  tavik_web_finished__deps: ['$TavikPage'],
+  tavik_web_finished__deps: ['$TavikPage', '$TavikDescribed'],
   tavik_web_finished: function() {
+    TavikDescribed.settle();
     if (TavikPage.detach) TavikPage.detach();
     TavikPage.detach = null;
     var seam = Module['tavik'];
@@ -467,18 +504,41 @@ mergeInto(LibraryManager.library, {
   // its text for screen readers: page.screen({kind, row, column, letter,
   // across: {number, clue}, down: {number, clue}, text}).
   $TavikScreenKinds: ['title', 'play', 'solution', 'save-prompt', 'continue-prompt', 'closing'],
-  tavik_web_screen__deps: ['$TavikScreenKinds'],
+  // Its words are read from the game's memory when asked for (the page says
+  // them once the browser is idle, the latest description's alone), not on
+  // the way from a key to the canvas: the game keeps the strings until it
+  // describes another screen, or until it ends, when the last description's
+  // words are read at once.
+  $TavikDescribed: {
+    latest: null,
+    // The latest description with its words read: its strings are about to go.
+    settle: function() {
+      var summary = TavikDescribed.latest;
+      TavikDescribed.latest = null;
+      if (!summary) return;
+      var fix = function(object, name) {
+        Object.defineProperty(object, name, {value: object[name], enumerable: true});
+      };
+      fix(summary, 'letter');
+      fix(summary, 'text');
+      fix(summary.across, 'clue');
+      fix(summary.down, 'clue');
+    },
+  },
+  tavik_web_screen__deps: ['$TavikScreenKinds', '$TavikDescribed'],
   tavik_web_screen: function(kind, row, column, letter, acrossNumber, across, downNumber, down, text) {
     if (!Module['page'].screen) return;
-    Module['page'].screen({
+    var summary = {
       kind: TavikScreenKinds[kind] || 'title',
       row: row,
       column: column,
-      letter: UTF8ToString(letter),
-      across: {number: acrossNumber, clue: UTF8ToString(across)},
-      down: {number: downNumber, clue: UTF8ToString(down)},
-      text: UTF8ToString(text),
-    });
+      get letter() { return UTF8ToString(letter); },
+      across: {number: acrossNumber, get clue() { return UTF8ToString(across); }},
+      down: {number: downNumber, get clue() { return UTF8ToString(down); }},
+      get text() { return UTF8ToString(text); },
+    };
+    TavikDescribed.latest = summary;
+    Module['page'].screen(summary);
   },
 
   // The page's own keys: Module.pressToken(token) hands the game the key a

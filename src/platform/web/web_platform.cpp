@@ -297,9 +297,12 @@ void WebPlatform::set_status(std::string_view status) {
 void WebPlatform::describe_screen(const ScreenSummary& summary) {
     if (described_ == summary) return;
     described_ = summary;
-    tavik_web_screen(int(summary.kind), summary.row, summary.column, summary.letter.c_str(),
-                     summary.across_number, summary.across.c_str(), summary.down_number,
-                     summary.down.c_str(), summary.text.c_str());
+    // The page reads the words only once the browser is idle, from these
+    // strings: they stay as they are until the next description, which
+    // hands over strings of its own.
+    const ScreenSummary& kept = *described_;
+    tavik_web_screen(int(kept.kind), kept.row, kept.column, kept.letter.c_str(), kept.across_number,
+                     kept.across.c_str(), kept.down_number, kept.down.c_str(), kept.text.c_str());
 }
 
 void WebPlatform::finish(Screen& screen) {

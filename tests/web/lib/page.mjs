@@ -81,6 +81,15 @@ function instrument() {
 
 // A page in a fresh browser context (its own localStorage) at `url`.
 // `before(...beforeArgs)` runs in the page ahead of its own scripts.
+// TAVIK_WEB_WITHOUT_SUSPENDING set: every page is opened as a browser that
+// cannot suspend a wasm itself would open it, so that the page takes the
+// game that Asyncify suspends.
+export const withoutSuspending = Boolean(process.env.TAVIK_WEB_WITHOUT_SUSPENDING);
+function hideSuspending() {
+  delete WebAssembly.Suspending;
+  delete WebAssembly.promising;
+}
+
 export async function openPage(browser, url,
                                { viewport = { width: 1300, height: 1100 }, before, beforeArgs = [] } = {}) {
   const context = await browser.createBrowserContext();
@@ -95,6 +104,7 @@ export async function openInContext(context, url,
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   await page.evaluateOnNewDocument(instrument);
+  if (withoutSuspending) await page.evaluateOnNewDocument(hideSuspending);
   if (before) await page.evaluateOnNewDocument(before, ...beforeArgs);
   await page.setViewport(viewport);
   await page.goto(url);
