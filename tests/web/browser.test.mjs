@@ -607,6 +607,9 @@ test("a change puts on the canvas only what it changed; a new picture size puts 
   const onBoard = (y) => 59 + Math.round((y * 420) / 479);
   const cell = (row, column) => [11 + 24 * (column - 1), onBoard(15 + 24 * (row - 1)), 12 + 24 * column,
                                  onBoard(15 + 24 * row) + 1];
+  // Two neighbouring cells' changes go out as one put.
+  const cells = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]),
+                           Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   const cluePanels = [0, 16 * 23, 8 * 42, 16 * 29];
   // The down clue's lines alone: a move along the across word prints its
   // clue again as it was, which puts nothing.
@@ -614,8 +617,8 @@ test("a change puts on the canvas only what it changed; a new picture size puts 
   const cases = [
     { tokens: ["a"], allowed: [cell(1, 3)] },
     { tokens: ["1"], allowed: [] },
-    { tokens: ["<Right>"], allowed: [cell(1, 3), cell(1, 4), cluePanels] },
-    { tokens: ["<Right>"], allowed: [cell(1, 4), cell(1, 5), downClue] },
+    { tokens: ["<Right>"], allowed: [cells(cell(1, 3), cell(1, 4)), cluePanels] },
+    { tokens: ["<Right>"], allowed: [cells(cell(1, 4), cell(1, 5)), downClue] },
     { tokens: ["<click:130,282>"], allowed: [cell(1, 5), cell(10, 5), cluePanels] },
   ];
   const game = await openPage(chromium.browser, server.url, { before: recordPuts });

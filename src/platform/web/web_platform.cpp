@@ -192,6 +192,7 @@ void WebPlatform::present(Screen& screen) {
     const bool resized = picture.width != presented_width_ || picture.height != presented_height_;
     const size_t width = size_t(picture.width);
     sent_.clear();
+    puts_.clear();
     if (resized) {
         const size_t count = width * size_t(picture.height);
         rgba_.reset(new uint32_t[count]);
@@ -227,19 +228,38 @@ void WebPlatform::present(Screen& screen) {
                 if (y < differs.top) differs.top = y;
                 differs.bottom = y + 1;
             }
-            if (!differs.empty())
-                sent_.insert(sent_.end(),
-                             {differs.left, differs.top, differs.right, differs.bottom});
+            if (!differs.empty()) add_nearby(differs);
         }
+        for (const Rect& r : puts_) sent_.insert(sent_.end(), {r.left, r.top, r.right, r.bottom});
     }
     presented_mode_ = screen.state().mode;
     tavik_web_present(reinterpret_cast<const uint8_t*>(rgba_.get()), picture.width, picture.height,
                       sent_.data(), int(sent_.size() / 4), presented_mode_ == Mode::text ? 1 : 0);
-    // The same rectangles, as left, top, right, bottom, are the view's changes.
-    std::vector<Rect> changed;
-    for (size_t i = 0; i + 3 < sent_.size(); i += 4)
-        changed.push_back({sent_[i], sent_[i + 1], sent_[i + 2], sent_[i + 3]});
-    view().update(picture, changed, resized);
+    // The same rectangles are the view's changes.
+    if (resized) puts_.push_back(all);
+    view().update(picture, puts_, resized);
+}
+
+void WebPlatform::add_nearby(Rect r) {
+    // Each put costs about what a few hundred pixels do: a rectangle near
+    // another (the two ends of a moved underline, a clue's number and its
+    // words) goes out with it as one, where the two together cover little
+    // more than each alone.
+    constexpr long slack = 512;
+    const auto area = [](const Rect& a) { return long(a.width()) * long(a.height()); };
+    for (size_t i = 0; i < puts_.size();) {
+        const Rect& p = puts_[i];
+        const Rect both{std::min(p.left, r.left), std::min(p.top, r.top),
+                        std::max(p.right, r.right), std::max(p.bottom, r.bottom)};
+        if (area(both) <= area(p) + area(r) + slack) {
+            r = both;
+            puts_.erase(puts_.begin() + long(i));
+            i = 0;  // the larger one may now reach another
+        } else {
+            ++i;
+        }
+    }
+    puts_.push_back(r);
 }
 
 void WebPlatform::deliver(Keyboard& keyboard) {

@@ -89,7 +89,12 @@ class WebPlatform final : public Platform {
     int presented_width_ = 0, presented_height_ = 0;
     Mode presented_mode_ = Mode::graphics;
     std::vector<uint8_t> text_pixels_;
-    // The rectangles of one present, as left, top, right, bottom.
+    // Takes a rectangle of one present into puts_, as one with any near it.
+    void add_nearby(Rect r);
+
+    // The rectangles of one present, and the same as left, top, right,
+    // bottom for the page.
+    std::vector<Rect> puts_;
     std::vector<int32_t> sent_;
     // What the page was last told of the screen.
     std::optional<ScreenSummary> described_;
