@@ -158,10 +158,16 @@ try {
     await game.type(keys);
     await game.settle("the keys");
     const handled = await game.page.evaluate(() => window.__handled);
-    figures[`${name} key`] = { median: median(handled), p95: p95(handled) };
     const total = handled.reduce((a, b) => a + b, 0);
+    // The clock reads to 5 us, so the median moves in steps of that; the
+    // mean of the fastest 90 % does not, and leaves out the keys that met a
+    // garbage collection or another task.
+    const fastest = sorted(handled).slice(0, Math.max(1, Math.floor(handled.length * 0.9)));
+    const trimmed = fastest.reduce((a, b) => a + b, 0) / fastest.length;
+    figures[`${name} key`] = { median: median(handled), p95: p95(handled), trimmed };
     console.log(`${name}: ${handled.length} keys to the canvas, median ${ms(median(handled))}, ` +
-                `p95 ${ms(p95(handled))}, mean ${ms(total / handled.length)} a key`);
+                `p95 ${ms(p95(handled))}, mean ${ms(total / handled.length)}, ` +
+                `mean of the fastest 90 % ${ms(trimmed)} a key`);
     await game.close();
   }
 } finally {
@@ -203,6 +209,9 @@ console.log(`| load to first pixels, median | ${ms(figures["tavik load"].first)}
             `${load.toFixed(2)} | <= 1.3 |`);
 console.log(`| key to canvas, median / p95 | ${ms(figures["tavik key"].median)} / ${ms(figures["tavik key"].p95)} | ` +
             `floor ${ms(figures["floor key"].median)} / ${ms(figures["floor key"].p95)} | ${key.toFixed(2)} | <= 2 |`);
+console.log(`| key to canvas, mean of the fastest 90 % | ${ms(figures["tavik key"].trimmed)} | ` +
+            `floor ${ms(figures["floor key"].trimmed)} | ` +
+            `${(figures["tavik key"].trimmed / figures["floor key"].trimmed).toFixed(2)} | |`);
 console.log(`| key to canvas, median / p95 | | naive ${ms(figures["naive key"].median)} / ${ms(figures["naive key"].p95)} | ` +
             `${(figures["tavik key"].median / figures["naive key"].median).toFixed(2)} | |`);
 console.log(`| tavik.wasm gzipped (-9) | ${sizes["tavik.wasm"].gzipped} bytes | | | <= 102400 |`);
