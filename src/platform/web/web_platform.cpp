@@ -51,6 +51,34 @@ void give(Keyboard& keyboard, const std::variant<KeyPress, Click>& press) {
         keyboard.click(std::get<Click>(press));
 }
 
+// The rectangles as the page puts them, as left, top, right, bottom: one
+// put costs about what a few hundred pixels do, so a rectangle near
+// another (the two ends of a moved underline, a clue's number and its
+// words) goes out with it as one, where the two together cover little more
+// than each alone (a quarter more, and a few hundred pixels). The pixels between are in the image as they are shown.
+void put_rects(std::span<const Rect> rects, std::vector<Rect>& merged, std::vector<int32_t>& out) {
+    constexpr long slack = 512;
+    const auto area = [](const Rect& a) { return long(a.width()) * long(a.height()); };
+    merged.clear();
+    for (Rect r : rects) {
+        for (size_t i = 0; i < merged.size();) {
+            const Rect& p = merged[i];
+            const Rect both{std::min(p.left, r.left), std::min(p.top, r.top),
+                            std::max(p.right, r.right), std::max(p.bottom, r.bottom)};
+            if (area(both) <= (area(p) + area(r)) * 5 / 4 + slack) {
+                r = both;
+                merged.erase(merged.begin() + long(i));
+                i = 0;  // the larger one may now reach another
+            } else {
+                ++i;
+            }
+        }
+        merged.push_back(r);
+    }
+    out.clear();
+    for (const Rect& r : merged) out.insert(out.end(), {r.left, r.top, r.right, r.bottom});
+}
+
 // What the player sees: the picture scaled sharply into the frame the page
 // measured for it, in device pixels. It keeps its own copy of the picture,
 // so that a new frame size is drawn at once, after the end too.
@@ -94,8 +122,7 @@ class View {
         const std::vector<Rect> sent =
             presenter_.present({picture_.data(), width_, height_}, changed, whole,
                                {pixels_.get(), frame_width_, frame_width_, frame_height_});
-        rects_.clear();
-        for (const Rect& r : sent) rects_.insert(rects_.end(), {r.left, r.top, r.right, r.bottom});
+        put_rects(sent, merged_, rects_);
         tavik_web_present_view(reinterpret_cast<const uint8_t*>(pixels_.get()), frame_width_,
                                frame_height_, rects_.data(), int(rects_.size() / 4));
     }
@@ -105,6 +132,7 @@ class View {
     int width_ = 0, height_ = 0;
     std::unique_ptr<uint32_t[]> pixels_;
     int frame_width_ = 0, frame_height_ = 0;
+    std::vector<Rect> merged_;
     std::vector<int32_t> rects_;
 };
 
@@ -191,8 +219,7 @@ void WebPlatform::present(Screen& screen) {
     const Rect all{0, 0, picture.width, picture.height};
     const bool resized = picture.width != presented_width_ || picture.height != presented_height_;
     const size_t width = size_t(picture.width);
-    sent_.clear();
-    puts_.clear();
+    changed_.clear();
     if (resized) {
         const size_t count = width * size_t(picture.height);
         rgba_.reset(new uint32_t[count]);
@@ -201,7 +228,7 @@ void WebPlatform::present(Screen& screen) {
         presented_height_ = picture.height;
         std::memcpy(shown_.get(), picture.pixels, count);
         to_colours(picture.pixels, rgba_.get(), count, colours);
-        sent_.insert(sent_.end(), {all.left, all.top, all.right, all.bottom});
+        changed_.push_back(all);
     } else {
         // Each changed rectangle is narrowed to the pixels that differ from
         // what the canvas holds (text printed again as it was puts nothing),
@@ -228,38 +255,16 @@ void WebPlatform::present(Screen& screen) {
                 if (y < differs.top) differs.top = y;
                 differs.bottom = y + 1;
             }
-            if (!differs.empty()) add_nearby(differs);
+            if (!differs.empty()) changed_.push_back(differs);
         }
-        for (const Rect& r : puts_) sent_.insert(sent_.end(), {r.left, r.top, r.right, r.bottom});
     }
     presented_mode_ = screen.state().mode;
+    put_rects(changed_, merged_, sent_);
     tavik_web_present(reinterpret_cast<const uint8_t*>(rgba_.get()), picture.width, picture.height,
                       sent_.data(), int(sent_.size() / 4), presented_mode_ == Mode::text ? 1 : 0);
-    // The same rectangles are the view's changes.
-    if (resized) puts_.push_back(all);
-    view().update(picture, puts_, resized);
-}
-
-void WebPlatform::add_nearby(Rect r) {
-    // Each put costs about what a few hundred pixels do: a rectangle near
-    // another (the two ends of a moved underline, a clue's number and its
-    // words) goes out with it as one, where the two together cover little
-    // more than each alone.
-    constexpr long slack = 512;
-    const auto area = [](const Rect& a) { return long(a.width()) * long(a.height()); };
-    for (size_t i = 0; i < puts_.size();) {
-        const Rect& p = puts_[i];
-        const Rect both{std::min(p.left, r.left), std::min(p.top, r.top),
-                        std::max(p.right, r.right), std::max(p.bottom, r.bottom)};
-        if (area(both) <= area(p) + area(r) + slack) {
-            r = both;
-            puts_.erase(puts_.begin() + long(i));
-            i = 0;  // the larger one may now reach another
-        } else {
-            ++i;
-        }
-    }
-    puts_.push_back(r);
+    // The same rectangles, each as it is, are the view's changes: the view
+    // scales no pixel between them.
+    view().update(picture, changed_, resized);
 }
 
 void WebPlatform::deliver(Keyboard& keyboard) {

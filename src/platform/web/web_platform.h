@@ -89,12 +89,9 @@ class WebPlatform final : public Platform {
     int presented_width_ = 0, presented_height_ = 0;
     Mode presented_mode_ = Mode::graphics;
     std::vector<uint8_t> text_pixels_;
-    // Takes a rectangle of one present into puts_, as one with any near it.
-    void add_nearby(Rect r);
-
-    // The rectangles of one present, and the same as left, top, right,
-    // bottom for the page.
-    std::vector<Rect> puts_;
+    // The rectangles of one present, each as it changed, the same with near
+    // ones merged, and those as left, top, right, bottom for the page.
+    std::vector<Rect> changed_, merged_;
     std::vector<int32_t> sent_;
     // What the page was last told of the screen.
     std::optional<ScreenSummary> described_;
