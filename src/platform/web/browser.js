@@ -525,18 +525,34 @@ mergeInto(LibraryManager.library, {
       fix(summary.down, 'clue');
     },
   },
-  tavik_web_screen__deps: ['$TavikScreenKinds', '$TavikDescribed'],
+  // A description, and a clue of it: the numbers as they are, the words
+  // read from the game's memory when asked for. (Getters of the prototype:
+  // an object made with getters of its own costs the engine a few
+  // microseconds for each, on the way from the key.)
+  $TavikClue: function(number, at) {
+    this.number = number;
+    this.at = at;
+  },
+  $TavikClue__postset:
+      "Object.defineProperty(TavikClue.prototype, 'clue', {get: function() { return UTF8ToString(this.at); }});",
+  $TavikSummary__deps: ['$TavikClue', '$TavikScreenKinds'],
+  $TavikSummary: function(kind, row, column, letter, acrossNumber, across, downNumber, down, text) {
+    this.kind = TavikScreenKinds[kind] || 'title';
+    this.row = row;
+    this.column = column;
+    this.letterAt = letter;
+    this.textAt = text;
+    this.across = new TavikClue(acrossNumber, across);
+    this.down = new TavikClue(downNumber, down);
+  },
+  $TavikSummary__postset:
+      "Object.defineProperties(TavikSummary.prototype, {" +
+      "letter: {get: function() { return UTF8ToString(this.letterAt); }}," +
+      "text: {get: function() { return UTF8ToString(this.textAt); }}});",
+  tavik_web_screen__deps: ['$TavikSummary', '$TavikDescribed'],
   tavik_web_screen: function(kind, row, column, letter, acrossNumber, across, downNumber, down, text) {
     if (!Module['page'].screen) return;
-    var summary = {
-      kind: TavikScreenKinds[kind] || 'title',
-      row: row,
-      column: column,
-      get letter() { return UTF8ToString(letter); },
-      across: {number: acrossNumber, get clue() { return UTF8ToString(across); }},
-      down: {number: downNumber, get clue() { return UTF8ToString(down); }},
-      get text() { return UTF8ToString(text); },
-    };
+    var summary = new TavikSummary(kind, row, column, letter, acrossNumber, across, downNumber, down, text);
     TavikDescribed.latest = summary;
     Module['page'].screen(summary);
   },
