@@ -55,7 +55,8 @@ void give(Keyboard& keyboard, const std::variant<KeyPress, Click>& press) {
 // put costs about what a few hundred pixels do, so a rectangle near
 // another (the two ends of a moved underline, a clue's number and its
 // words) goes out with it as one, where the two together cover little more
-// than each alone (a quarter more, and a few hundred pixels). The pixels between are in the image as they are shown.
+// than each alone (a quarter more, and a few hundred pixels). The pixels between are in the image
+// as they are shown.
 void put_rects(std::span<const Rect> rects, std::vector<Rect>& merged, std::vector<int32_t>& out) {
     constexpr long slack = 512;
     const auto area = [](const Rect& a) { return long(a.width()) * long(a.height()); };
