@@ -606,6 +606,38 @@ TEST(Presenting, EveryTargetPixelIsTheTwoTapBlendOfItsPictureNeighbours) {
     }
 }
 
+// A rectangle whose pixels are as they were shown draws nothing where the
+// presenter narrows, and is drawn as it is where the caller has narrowed;
+// either way the target ends the same, and a narrowed change is its pixels'
+// bounding box.
+TEST(Presenting, TheChangesAreNarrowedOnceByPresenterOrCaller) {
+    std::vector<uint8_t> picture(size_t(40) * 30, 3);
+    const IndexedPicture indexed{picture.data(), 40, 30};
+    const PixelTarget size{nullptr, 97, 97, 71};
+    std::vector<uint32_t> own(size_t(97) * 71), callers(own.size());
+    Presenter narrowing, trusting(ScaleMode::sharp, PixelOrder::argb_words, Narrowing::by_caller);
+    narrowing.present(indexed, {}, true, {own.data(), size.pitch, size.width, size.height});
+    trusting.present(indexed, {}, true, {callers.data(), size.pitch, size.width, size.height});
+
+    std::vector<uint8_t> shown = picture;
+    picture[size_t(12) * 40 + 7] = 9;
+    picture[size_t(14) * 40 + 10] = 9;
+    const Rect changed[] = {{0, 0, 40, 10}, {5, 11, 20, 20}, {30, 25, 60, 40}};
+    EXPECT_TRUE(narrow_to_differences(indexed, shown.data(), changed[0]).empty());
+    EXPECT_EQ(narrow_to_differences(indexed, shown.data(), changed[1]), (Rect{7, 12, 11, 15}));
+    EXPECT_EQ(shown, picture);  // it took the pixels that differ
+    EXPECT_TRUE(narrow_to_differences(indexed, shown.data(), changed[1]).empty());
+
+    const std::vector<Rect> by_itself = narrowing.present(
+        indexed, changed, false, {own.data(), size.pitch, size.width, size.height});
+    const std::vector<Rect> as_given = trusting.present(
+        indexed, changed, false, {callers.data(), size.pitch, size.width, size.height});
+    ASSERT_EQ(by_itself.size(), 1u);  // the unchanged rectangles send nothing
+    EXPECT_EQ(as_given.size(), 3u);   // the caller's are drawn as they are
+    EXPECT_TRUE(inside(as_given[1], by_itself[0]));
+    EXPECT_EQ(own, callers);
+}
+
 TEST(Presenting, IntegerModeShowsExactWholeMultiples) {
     Windowed w(1500, 1100, ScaleMode::integer);
     w.h.keys("x <shot:board>");

@@ -32,7 +32,8 @@ const std::array<uint32_t, 16> palette_pixels = [] {
 
 }  // namespace
 
-Presenter::Presenter(ScaleMode mode, PixelOrder order) : mode_(mode), colours_(palette_pixels) {
+Presenter::Presenter(ScaleMode mode, PixelOrder order, Narrowing narrowing)
+    : mode_(mode), narrowing_(narrowing), colours_(palette_pixels) {
     // Red and blue change places; blending mixes each byte alike either way.
     if (order == PixelOrder::rgba_bytes)
         for (uint32_t& c : colours_) c = (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
@@ -139,12 +140,18 @@ std::vector<Rect> Presenter::present(const IndexedPicture& picture, std::span<co
             }
         }
         draw(picture, {0, 0, area.width(), area.height()}, target);
-        shown_.assign(picture.pixels, picture.pixels + size_t(picture.width) * picture.height);
+        if (narrowing_ == Narrowing::by_presenter)
+            shown_.assign(picture.pixels,
+                          picture.pixels + size_t(picture.width) * size_t(picture.height));
         return {Rect{0, 0, target.width, target.height}};
     }
     std::vector<Rect> sent;
     for (const Rect& r : changed) {
-        const Rect differs = narrow(picture, r);
+        const Rect differs =
+            narrowing_ == Narrowing::by_presenter
+                ? narrow_to_differences(picture, shown_.data(), r)
+                : Rect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, picture.width),
+                       std::min(r.bottom, picture.height)};
         if (differs.empty()) continue;
         const Rect in_frame{x_.reach[size_t(differs.left)], y_.reach[size_t(differs.top)],
                             x_.reach_end[size_t(differs.right - 1)],
@@ -157,14 +164,14 @@ std::vector<Rect> Presenter::present(const IndexedPicture& picture, std::span<co
     return sent;
 }
 
-Rect Presenter::narrow(const IndexedPicture& picture, const Rect& r) {
+Rect narrow_to_differences(const IndexedPicture& picture, uint8_t* shown, const Rect& r) {
     const int left = std::max(r.left, 0), right = std::min(r.right, picture.width);
     const int top = std::max(r.top, 0), bottom = std::min(r.bottom, picture.height);
     Rect differs{right, bottom, left, top};  // empty until a pixel differs
     for (int y = top; y < bottom; ++y) {
         const size_t at = size_t(y) * size_t(picture.width);
         const uint8_t* now = picture.pixels + at;
-        uint8_t* was = shown_.data() + at;
+        uint8_t* was = shown + at;
         const int first = first_difference(now, was, left, right);
         if (first >= right) continue;
         const int last = last_difference(now, was, first, right);

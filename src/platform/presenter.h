@@ -50,16 +50,27 @@ int first_difference(const uint8_t* a, const uint8_t* b, int from, int to);
 // differ at `from`.
 int last_difference(const uint8_t* a, const uint8_t* b, int from, int to);
 
+// The part of `r` (clipped to the picture) whose pixels differ from `shown`,
+// a copy of the picture as it was last shown, which takes them: a rectangle
+// drawn again as it was is empty.
+Rect narrow_to_differences(const IndexedPicture& picture, uint8_t* shown, const Rect& r);
+
+// Who narrows the changed rectangles to the pixels that differ: the presenter
+// itself, against a copy of what it presented last, or the caller, which
+// hands over only rectangles it has narrowed (and keeps such a copy itself).
+enum class Narrowing { by_presenter, by_caller };
+
 class Presenter {
   public:
-    explicit Presenter(ScaleMode mode = ScaleMode::sharp,
-                       PixelOrder order = PixelOrder::argb_words);
+    explicit Presenter(ScaleMode mode = ScaleMode::sharp, PixelOrder order = PixelOrder::argb_words,
+                       Narrowing narrowing = Narrowing::by_presenter);
 
     // Draws the changed rectangles of the picture (all of it, and the black
     // bars, when `whole`) into the target and returns the window rectangles
     // it drew, for the window system to send. A changed rectangle is first
     // narrowed to the pixels that differ from what was presented last (text
-    // blanked and printed again as it was sends nothing). Whatever the
+    // blanked and printed again as it was sends nothing), unless the caller
+    // narrows. Whatever the
     // changes, the whole target is drawn when its size or the picture's size
     // differs from the previous call's.
     std::vector<Rect> present(const IndexedPicture& picture, std::span<const Rect> changed,
@@ -74,18 +85,17 @@ class Presenter {
         std::vector<int> reach_end;  // and one past the last
     };
     void layout(const IndexedPicture& picture, const PixelTarget& target);
-    // The part of r whose pixels differ from `shown_`, which takes them.
-    Rect narrow(const IndexedPicture& picture, const Rect& r);
     void draw(const IndexedPicture& picture, const Rect& in_frame, const PixelTarget& target);
     static Axis axis(int source, int dest);
 
     ScaleMode mode_;
+    Narrowing narrowing_;
     std::array<uint32_t, 16> colours_;  // the palette as target pixels
     int target_width_ = -1, target_height_ = -1;
     int picture_width_ = -1, picture_height_ = -1;
     Frame frame_;
     Axis x_, y_;
-    std::vector<uint8_t> shown_;  // the picture as last presented
+    std::vector<uint8_t> shown_;  // the picture as last presented, when it narrows
     // Two picture rows scaled across, reused while window rows show them.
     std::vector<uint32_t> rows_[2];
     int row_source_[2] = {-1, -1};

@@ -128,7 +128,7 @@ class View {
                                frame_height_, rects_.data(), int(rects_.size() / 4));
     }
 
-    Presenter presenter_{ScaleMode::whole_window, PixelOrder::rgba_bytes};
+    Presenter presenter_{ScaleMode::whole_window, PixelOrder::rgba_bytes, Narrowing::by_caller};
     std::vector<uint8_t> picture_;
     int width_ = 0, height_ = 0;
     std::unique_ptr<uint32_t[]> pixels_;
@@ -233,28 +233,13 @@ void WebPlatform::present(Screen& screen) {
     } else {
         // Each changed rectangle is narrowed to the pixels that differ from
         // what the canvas holds (text printed again as it was puts nothing),
-        // so that fewer and smaller puts reach the canvas and the view. The
-        // indices are compared, eight at a time, with the ones last put:
-        // most rows of a change (a clue printed again) are as they were.
+        // so that fewer and smaller puts reach the canvas and the view (whose
+        // presenter takes them as they are); only those are converted.
         for (const Rect& changed : changes.rects()) {
-            const int left = std::max(changed.left, 0), right = std::min(changed.right, all.right);
-            const int top = std::max(changed.top, 0), bottom = std::min(changed.bottom, all.bottom);
-            Rect differs{right, bottom, left, top};  // empty until a pixel differs
-            for (int y = top; y < bottom; ++y) {
-                const uint8_t* now = picture.pixels + size_t(y) * width;
-                uint8_t* was = shown_.get() + size_t(y) * width;
-                const int first = first_difference(now, was, left, right);
-                if (first == right) continue;
-                const int last = last_difference(now, was, first, right);
-                uint32_t* row = rgba_.get() + size_t(y) * width;
-                for (int x = first; x <= last; ++x) {
-                    was[x] = now[x];
-                    row[x] = colours[now[x] & 0x0F];
-                }
-                if (first < differs.left) differs.left = first;
-                if (last + 1 > differs.right) differs.right = last + 1;
-                if (y < differs.top) differs.top = y;
-                differs.bottom = y + 1;
+            const Rect differs = narrow_to_differences(picture, shown_.get(), changed);
+            for (int y = differs.top; y < differs.bottom; ++y) {
+                const size_t at = size_t(y) * width + size_t(differs.left);
+                to_colours(picture.pixels + at, rgba_.get() + at, size_t(differs.width()), colours);
             }
             if (!differs.empty()) changed_.push_back(differs);
         }
