@@ -35,9 +35,9 @@
 namespace {
 
 #ifdef TAVIK_X11_WINDOW
-using WindowPlatform = tavik::X11Platform;
+using GameWindow = tavik::X11Platform;
 #else
-using WindowPlatform = tavik::SdlPlatform;
+using GameWindow = tavik::SdlPlatform;
 #endif
 
 // The files of the system the game runs on.
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     // Each signal is one close request, as the close button is.
     CloseSignals signals;
 #endif
-    WindowPlatform platform{window};
+    GameWindow platform{window};
     if (!platform.ok()) {
         std::cerr << "tavik: cannot open the window: " << platform.error()
                   << "; tavik-replay plays the game without one\n";

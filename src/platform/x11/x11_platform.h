@@ -12,39 +12,27 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "platform/window_options.h"
+#include "platform/window_platform.h"
 
 namespace tavik {
 
-class X11Platform final : public Platform {
+class X11Platform final : public WindowPlatform {
   public:
     explicit X11Platform(const WindowOptions& options = {});
     ~X11Platform() override;
     X11Platform(const X11Platform&) = delete;
     X11Platform& operator=(const X11Platform&) = delete;
 
-    // False when no window could be opened; `error()` says why: the display
-    // that was missing or refused it.
-    bool ok() const;
-    const std::string& error() const;
-    // One line for the player on how the window started (a scale lowered to
-    // fit the display), or "".
-    const std::string& notice() const;
+    bool ok() const override;
+    const std::string& error() const override;
+    const std::string& notice() const override;
     LockState initial_locks() const override;
-    // Should the connection to the display break, nothing more can be
-    // shown or read: the program ends on the spot with the status this
-    // returns (it may say on the way what the user must know).
-    void on_display_lost(std::function<int()> exit_status);
+    void on_display_lost(std::function<int()> exit_status) override;
+    void take_close_signals(std::function<int()> count) override;
     // Shown in the window's title.
     void set_status(std::string_view status) override;
-
     void finish(Screen& screen) override;
-
-    // Close requests from outside the window (signals): `count` says how
-    // many came since it was last called. The window asks it whenever it
-    // wakes; a signal ends the window's sleep.
-    void take_close_signals(std::function<int()> count);
 
   protected:
     void present(Screen& screen) override;
