@@ -6,6 +6,7 @@
 
 #include "platform/sdl/keys/keys.h"
 #include "platform/x11/keys/keys.h"
+#include "sdl_keysym.h"
 
 namespace tavik {
 namespace {
@@ -13,13 +14,7 @@ namespace {
 using K = KeyPress::Kind;
 using x11::Modifiers;
 
-SDL_Keysym sdl_key(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod = KMOD_NONE) {
-    SDL_Keysym key{};
-    key.scancode = scancode;
-    key.sym = sym;
-    key.mod = mod;
-    return key;
-}
+using testing::sdl_keysym;
 
 constexpr Modifiers none{};
 constexpr Modifiers shift{true, false, false, false};
@@ -46,63 +41,68 @@ TEST(X11Keys, SameKeyPressesAsTheSdlWindow) {
         bool repeat;
     };
     const Case cases[] = {
-        {"letter", XK_a, none, sdl_key(SDL_SCANCODE_A, SDLK_a), false},
-        {"shifted letter", XK_a, shift, sdl_key(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT), false},
-        {"letter of another layout", XK_z, none, sdl_key(SDL_SCANCODE_Y, SDLK_z), false},
-        {"held letter repeats", XK_q, none, sdl_key(SDL_SCANCODE_Q, SDLK_q), true},
-        {"Ctrl+letter", XK_r, ctrl, sdl_key(SDL_SCANCODE_R, SDLK_r, KMOD_LCTRL), false},
-        {"Alt+letter", XK_f, alt, sdl_key(SDL_SCANCODE_F, SDLK_f, KMOD_LALT), false},
-        {"AltGr+letter", XK_q, altgr, sdl_key(SDL_SCANCODE_Q, SDLK_q, KMOD_MODE), false},
-        {"digit", XK_1, none, sdl_key(SDL_SCANCODE_1, SDLK_1), false},
-        {"space", XK_space, none, sdl_key(SDL_SCANCODE_SPACE, SDLK_SPACE), false},
-        {"up", XK_Up, none, sdl_key(SDL_SCANCODE_UP, SDLK_UP), false},
-        {"down", XK_Down, none, sdl_key(SDL_SCANCODE_DOWN, SDLK_DOWN), false},
-        {"left", XK_Left, none, sdl_key(SDL_SCANCODE_LEFT, SDLK_LEFT), false},
-        {"right, held", XK_Right, none, sdl_key(SDL_SCANCODE_RIGHT, SDLK_RIGHT), true},
-        {"home", XK_Home, none, sdl_key(SDL_SCANCODE_HOME, SDLK_HOME), false},
-        {"end", XK_End, none, sdl_key(SDL_SCANCODE_END, SDLK_END), false},
-        {"page up", XK_Page_Up, none, sdl_key(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP), false},
-        {"page down", XK_Page_Down, none, sdl_key(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN), false},
-        {"insert", XK_Insert, none, sdl_key(SDL_SCANCODE_INSERT, SDLK_INSERT), false},
-        {"delete", XK_Delete, none, sdl_key(SDL_SCANCODE_DELETE, SDLK_DELETE), false},
-        {"F1", XK_F1, none, sdl_key(SDL_SCANCODE_F1, SDLK_F1), false},
-        {"F5", XK_F5, none, sdl_key(SDL_SCANCODE_F5, SDLK_F5), false},
-        {"F10", XK_F10, none, sdl_key(SDL_SCANCODE_F10, SDLK_F10), false},
-        {"F12", XK_F12, none, sdl_key(SDL_SCANCODE_F12, SDLK_F12), false},
-        {"escape", XK_Escape, none, sdl_key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), false},
-        {"enter", XK_Return, none, sdl_key(SDL_SCANCODE_RETURN, SDLK_RETURN), false},
-        {"keypad enter", XK_KP_Enter, none, sdl_key(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), false},
-        {"tab", XK_Tab, none, sdl_key(SDL_SCANCODE_TAB, SDLK_TAB), false},
-        {"backspace", XK_BackSpace, none, sdl_key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), false},
-        // The keypad by place: either symbol of a keypad key is that key.
-        {"keypad 8 as a digit", XK_KP_8, none, sdl_key(SDL_SCANCODE_KP_8, SDLK_KP_8), false},
-        {"keypad 8 as up", XK_KP_Up, none, sdl_key(SDL_SCANCODE_KP_8, SDLK_UP), false},
-        {"keypad 6 as right", XK_KP_Right, none, sdl_key(SDL_SCANCODE_KP_6, SDLK_KP_6), false},
-        {"keypad 5 as begin", XK_KP_Begin, none, sdl_key(SDL_SCANCODE_KP_5, SDLK_KP_5), false},
-        {"keypad 0 as insert", XK_KP_Insert, none, sdl_key(SDL_SCANCODE_KP_0, SDLK_KP_0), false},
-        {"keypad 9 as page up", XK_KP_Page_Up, none, sdl_key(SDL_SCANCODE_KP_9, SDLK_KP_9), false},
-        {"keypad 3 as page down", XK_KP_Page_Down, none, sdl_key(SDL_SCANCODE_KP_3, SDLK_KP_3),
+        {"letter", XK_a, none, sdl_keysym(SDL_SCANCODE_A, SDLK_a), false},
+        {"shifted letter", XK_a, shift, sdl_keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT), false},
+        {"letter of another layout", XK_z, none, sdl_keysym(SDL_SCANCODE_Y, SDLK_z), false},
+        {"held letter repeats", XK_q, none, sdl_keysym(SDL_SCANCODE_Q, SDLK_q), true},
+        {"Ctrl+letter", XK_r, ctrl, sdl_keysym(SDL_SCANCODE_R, SDLK_r, KMOD_LCTRL), false},
+        {"Alt+letter", XK_f, alt, sdl_keysym(SDL_SCANCODE_F, SDLK_f, KMOD_LALT), false},
+        {"AltGr+letter", XK_q, altgr, sdl_keysym(SDL_SCANCODE_Q, SDLK_q, KMOD_MODE), false},
+        {"digit", XK_1, none, sdl_keysym(SDL_SCANCODE_1, SDLK_1), false},
+        {"space", XK_space, none, sdl_keysym(SDL_SCANCODE_SPACE, SDLK_SPACE), false},
+        {"up", XK_Up, none, sdl_keysym(SDL_SCANCODE_UP, SDLK_UP), false},
+        {"down", XK_Down, none, sdl_keysym(SDL_SCANCODE_DOWN, SDLK_DOWN), false},
+        {"left", XK_Left, none, sdl_keysym(SDL_SCANCODE_LEFT, SDLK_LEFT), false},
+        {"right, held", XK_Right, none, sdl_keysym(SDL_SCANCODE_RIGHT, SDLK_RIGHT), true},
+        {"home", XK_Home, none, sdl_keysym(SDL_SCANCODE_HOME, SDLK_HOME), false},
+        {"end", XK_End, none, sdl_keysym(SDL_SCANCODE_END, SDLK_END), false},
+        {"page up", XK_Page_Up, none, sdl_keysym(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP), false},
+        {"page down", XK_Page_Down, none, sdl_keysym(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN), false},
+        {"insert", XK_Insert, none, sdl_keysym(SDL_SCANCODE_INSERT, SDLK_INSERT), false},
+        {"delete", XK_Delete, none, sdl_keysym(SDL_SCANCODE_DELETE, SDLK_DELETE), false},
+        {"F1", XK_F1, none, sdl_keysym(SDL_SCANCODE_F1, SDLK_F1), false},
+        {"F5", XK_F5, none, sdl_keysym(SDL_SCANCODE_F5, SDLK_F5), false},
+        {"F10", XK_F10, none, sdl_keysym(SDL_SCANCODE_F10, SDLK_F10), false},
+        {"F12", XK_F12, none, sdl_keysym(SDL_SCANCODE_F12, SDLK_F12), false},
+        {"escape", XK_Escape, none, sdl_keysym(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), false},
+        {"enter", XK_Return, none, sdl_keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), false},
+        {"keypad enter", XK_KP_Enter, none, sdl_keysym(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER),
          false},
-        {"keypad 1 as end", XK_KP_End, none, sdl_key(SDL_SCANCODE_KP_1, SDLK_KP_1), false},
-        {"keypad 7 as home", XK_KP_Home, none, sdl_key(SDL_SCANCODE_KP_7, SDLK_KP_7), false},
-        {"keypad point", XK_KP_Decimal, none, sdl_key(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD),
+        {"tab", XK_Tab, none, sdl_keysym(SDL_SCANCODE_TAB, SDLK_TAB), false},
+        {"backspace", XK_BackSpace, none, sdl_keysym(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE),
+         false},
+        // The keypad by place: either symbol of a keypad key is that key.
+        {"keypad 8 as a digit", XK_KP_8, none, sdl_keysym(SDL_SCANCODE_KP_8, SDLK_KP_8), false},
+        {"keypad 8 as up", XK_KP_Up, none, sdl_keysym(SDL_SCANCODE_KP_8, SDLK_UP), false},
+        {"keypad 6 as right", XK_KP_Right, none, sdl_keysym(SDL_SCANCODE_KP_6, SDLK_KP_6), false},
+        {"keypad 5 as begin", XK_KP_Begin, none, sdl_keysym(SDL_SCANCODE_KP_5, SDLK_KP_5), false},
+        {"keypad 0 as insert", XK_KP_Insert, none, sdl_keysym(SDL_SCANCODE_KP_0, SDLK_KP_0), false},
+        {"keypad 9 as page up", XK_KP_Page_Up, none, sdl_keysym(SDL_SCANCODE_KP_9, SDLK_KP_9),
+         false},
+        {"keypad 3 as page down", XK_KP_Page_Down, none, sdl_keysym(SDL_SCANCODE_KP_3, SDLK_KP_3),
+         false},
+        {"keypad 1 as end", XK_KP_End, none, sdl_keysym(SDL_SCANCODE_KP_1, SDLK_KP_1), false},
+        {"keypad 7 as home", XK_KP_Home, none, sdl_keysym(SDL_SCANCODE_KP_7, SDLK_KP_7), false},
+        {"keypad point", XK_KP_Decimal, none, sdl_keysym(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD),
          false},
         {"keypad point as delete", XK_KP_Delete, none,
-         sdl_key(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), false},
+         sdl_keysym(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), false},
         {"keypad divide comes as text", XK_KP_Divide, none,
-         sdl_key(SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE), false},
-        {"caps lock", XK_Caps_Lock, none, sdl_key(SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK), false},
-        {"num lock", XK_Num_Lock, none, sdl_key(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR),
+         sdl_keysym(SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE), false},
+        {"caps lock", XK_Caps_Lock, none, sdl_keysym(SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK), false},
+        {"num lock", XK_Num_Lock, none, sdl_keysym(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR),
          false},
-        {"caps lock held", XK_Caps_Lock, none, sdl_key(SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK), true},
-        {"num lock held", XK_Num_Lock, none, sdl_key(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR),
+        {"caps lock held", XK_Caps_Lock, none, sdl_keysym(SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK),
          true},
-        {"F11", XK_F11, none, sdl_key(SDL_SCANCODE_F11, SDLK_F11), false},
-        {"Alt+Enter", XK_Return, alt, sdl_key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), false},
-        {"Alt+keypad enter", XK_KP_Enter, alt,
-         sdl_key(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT), false},
-        {"shift alone", XK_Shift_L, shift, sdl_key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT),
+        {"num lock held", XK_Num_Lock, none,
+         sdl_keysym(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR), true},
+        {"F11", XK_F11, none, sdl_keysym(SDL_SCANCODE_F11, SDLK_F11), false},
+        {"Alt+Enter", XK_Return, alt, sdl_keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT),
          false},
+        {"Alt+keypad enter", XK_KP_Enter, alt,
+         sdl_keysym(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT), false},
+        {"shift alone", XK_Shift_L, shift,
+         sdl_keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
