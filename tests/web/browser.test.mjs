@@ -822,8 +822,15 @@ describe("a game by taps alone, with the page's own keys", () => {
     }, true);
   };
 
-  // The keys on show, each with its box, and the view's box.
-  const onShow = (game) => game.page.evaluate(() => {
+  // The keys on show, each with its box, and the view's box, as a frame
+  // shows them: a change of the keys moves the view at the next frame,
+  // when the browser measures its room, and a restarted game may be up and
+  // waiting before that.
+  const onShow = async (game) => {
+    await game.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    return onShowNow(game);
+  };
+  const onShowNow = (game) => game.page.evaluate(() => {
     const box = (e) => {
       const r = e.getBoundingClientRect();
       return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
