@@ -228,29 +228,31 @@ void WebPlatform::present(Screen& screen) {
         presented_width_ = picture.width;
         presented_height_ = picture.height;
         std::memcpy(shown_.get(), picture.pixels, count);
-        to_colours(picture.pixels, rgba_.get(), count, colours);
         changed_.push_back(all);
     } else {
         // Each changed rectangle is narrowed to the pixels that differ from
         // what the canvas holds (text printed again as it was puts nothing),
         // so that fewer and smaller puts reach the canvas and the view (whose
-        // presenter takes them as they are); only those are converted.
+        // presenter takes them as they are).
         for (const Rect& changed : changes.rects()) {
             const Rect differs = narrow_to_differences(picture, shown_.get(), changed);
-            for (int y = differs.top; y < differs.bottom; ++y) {
-                const size_t at = size_t(y) * width + size_t(differs.left);
-                to_colours(picture.pixels + at, rgba_.get() + at, size_t(differs.width()), colours);
-            }
             if (!differs.empty()) changed_.push_back(differs);
         }
     }
     presented_mode_ = screen.state().mode;
+    // What the player sees goes first, the view (its changes are the same
+    // rectangles, each as it is: it scales no pixel between them); the 1:1
+    // canvas, which no one sees, after it, with only the changed pixels
+    // converted to its colours.
+    view().update(picture, changed_, resized);
+    for (const Rect& r : changed_)
+        for (int y = r.top; y < r.bottom; ++y) {
+            const size_t at = size_t(y) * width + size_t(r.left);
+            to_colours(picture.pixels + at, rgba_.get() + at, size_t(r.width()), colours);
+        }
     put_rects(changed_, merged_, sent_);
     tavik_web_present(reinterpret_cast<const uint8_t*>(rgba_.get()), picture.width, picture.height,
                       sent_.data(), int(sent_.size() / 4), presented_mode_ == Mode::text ? 1 : 0);
-    // The same rectangles, each as it is, are the view's changes: the view
-    // scales no pixel between them.
-    view().update(picture, changed_, resized);
 }
 
 void WebPlatform::deliver(Keyboard& keyboard) {
