@@ -81,31 +81,27 @@ void put_rects(std::span<const Rect> rects, std::vector<Rect>& merged, std::vect
 }
 
 // What the player sees: the picture scaled sharply into the frame the page
-// measured for it, in device pixels. It keeps its own copy of the picture,
-// so that a new frame size is drawn at once, after the end too.
+// measured for it, in device pixels. It keeps the picture as the canvases
+// show it, so that a new frame size is drawn at once, after the end too;
+// the backend narrows each change against that copy, which brings it up to
+// date.
 class View {
   public:
-    // Takes what changed of the picture (all of it when its size changed)
-    // and puts those pixels on the view.
-    void update(const IndexedPicture& picture, std::span<const Rect> changed, bool whole) {
-        if (picture.width != width_ || picture.height != height_) {
-            width_ = picture.width;
-            height_ = picture.height;
-            whole = true;
-        }
-        const size_t count = size_t(width_) * size_t(height_);
-        if (whole) {
-            picture_.assign(picture.pixels, picture.pixels + count);
-        } else {
-            for (const Rect& r : changed)
-                for (int y = r.top; y < r.bottom; ++y) {
-                    const size_t at = size_t(y) * size_t(width_) + size_t(r.left);
-                    std::copy_n(picture.pixels + at, size_t(r.right - r.left),
-                                picture_.data() + at);
-                }
-        }
-        draw(changed, whole);
+    // The picture's colour indices as last shown (none before the first
+    // picture), for the backend to narrow the next changes against.
+    uint8_t* shown() { return picture_.data(); }
+
+    // Takes a new picture whole (its size has changed) and draws all of it.
+    void take(const IndexedPicture& picture) {
+        width_ = picture.width;
+        height_ = picture.height;
+        picture_.assign(picture.pixels, picture.pixels + size_t(width_) * size_t(height_));
+        draw({}, true);
     }
+
+    // Puts the changed pixels on the view: the rectangles the backend
+    // narrowed, which its narrowing has already copied into the picture.
+    void update(std::span<const Rect> changed) { draw(changed, false); }
 
     // The frame's size in device pixels; a change draws it all.
     void resize(int width, int height) {
@@ -222,20 +218,17 @@ void WebPlatform::present(Screen& screen) {
     const size_t width = size_t(picture.width);
     changed_.clear();
     if (resized) {
-        const size_t count = width * size_t(picture.height);
-        rgba_.reset(new uint32_t[count]);
-        shown_.reset(new uint8_t[count]);
+        rgba_.reset(new uint32_t[width * size_t(picture.height)]);
         presented_width_ = picture.width;
         presented_height_ = picture.height;
-        std::memcpy(shown_.get(), picture.pixels, count);
         changed_.push_back(all);
     } else {
         // Each changed rectangle is narrowed to the pixels that differ from
-        // what the canvas holds (text printed again as it was puts nothing),
-        // so that fewer and smaller puts reach the canvas and the view (whose
-        // presenter takes them as they are).
+        // what the canvases hold, the view's copy of the picture (text
+        // printed again as it was puts nothing), so that fewer and smaller
+        // puts reach them (the view's presenter takes them as they are).
         for (const Rect& changed : changes.rects()) {
-            const Rect differs = narrow_to_differences(picture, shown_.get(), changed);
+            const Rect differs = narrow_to_differences(picture, view().shown(), changed);
             if (!differs.empty()) changed_.push_back(differs);
         }
     }
@@ -244,7 +237,10 @@ void WebPlatform::present(Screen& screen) {
     // rectangles, each as it is: it scales no pixel between them); the 1:1
     // canvas, which no one sees, after it, with only the changed pixels
     // converted to its colours.
-    view().update(picture, changed_, resized);
+    if (resized)
+        view().take(picture);
+    else
+        view().update(changed_);
     for (const Rect& r : changed_)
         for (int y = r.top; y < r.bottom; ++y) {
             const size_t at = size_t(y) * width + size_t(r.left);

@@ -81,11 +81,10 @@ class WebPlatform final : public Platform {
     std::deque<std::variant<KeyPress, Click>> presses_;
     // The journal's presses not yet played again.
     std::deque<std::variant<KeyPress, Click>> replaying_;
-    // The picture as the canvas shows it, its colour indices, and its size
-    // (none yet: 0 x 0). Made without filling them: a new size converts the
-    // whole picture.
+    // The 1:1 canvas's colours of the picture it shows (its indices are the
+    // view's copy), and its size (none yet: 0 x 0). Made without filling
+    // them: a new size converts the whole picture.
     std::unique_ptr<uint32_t[]> rgba_;
-    std::unique_ptr<uint8_t[]> shown_;
     int presented_width_ = 0, presented_height_ = 0;
     Mode presented_mode_ = Mode::graphics;
     std::vector<uint8_t> text_pixels_;
