@@ -420,7 +420,7 @@ describe("what the player sees fills the largest 4:3 frame the page leaves, shar
         await waitFor("the text under the screen", () =>
           game.page.evaluate(() => document.getElementById("keys").checkVisibility()));
         // A frame later, with whatever the text moved laid out and measured.
-        await game.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+        await game.frames();
         const first = await game.page.evaluate(() => window.__firstPicture);
         const now = await game.page.evaluate(() => {
           const v = document.getElementById("view"), keys = document.getElementById("keys").getBoundingClientRect();
@@ -827,18 +827,17 @@ describe("a game by taps alone, with the page's own keys", () => {
   // when the browser measures its room, and a restarted game may be up and
   // waiting before that.
   const onShow = async (game) => {
-    await game.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
-    return onShowNow(game);
+    await game.frames();
+    return game.page.evaluate(() => {
+      const box = (e) => {
+        const r = e.getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+      };
+      const keys = [...document.querySelectorAll("#touch-keys button")].filter((b) => b.checkVisibility());
+      return { keys: keys.map((b) => ({ key: b.dataset.key, box: box(b) })), view: box(document.getElementById("view")),
+               window: [innerWidth, innerHeight] };
+    });
   };
-  const onShowNow = (game) => game.page.evaluate(() => {
-    const box = (e) => {
-      const r = e.getBoundingClientRect();
-      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
-    };
-    const keys = [...document.querySelectorAll("#touch-keys button")].filter((b) => b.checkVisibility());
-    return { keys: keys.map((b) => ({ key: b.dataset.key, box: box(b) })), view: box(document.getElementById("view")),
-             window: [innerWidth, innerHeight] };
-  });
 
   async function tap(game, selector, taps) {
     const button = await game.page.evaluateHandle((s) => {

@@ -76,6 +76,8 @@ function instrument() {
   window.setInterval = (...args) => (++intervals, every(...args));
   const frame = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => (++frames, frame(callback));
+  // The tests' own wait for frames, which is not the page's and is not counted.
+  window.__uncountedFrame = frame;
   window.__timers = () => ({ pending: [...pending.values()], fired, cancelled, intervals, frames });
 }
 
@@ -145,6 +147,14 @@ export class GamePage {
     await this.page.reload();
     this.keydowns = 0;
     this.presses = 0;
+  }
+
+  // Waits until two frames have passed: whatever the page changed by now is
+  // laid out, measured (the view's frame follows its room at a frame) and
+  // painted. The page's own count of frames is left as it was.
+  async frames() {
+    await this.page.evaluate(() => new Promise((done) =>
+      window.__uncountedFrame(() => window.__uncountedFrame(done))));
   }
 
   // Waits until every key and pointer press sent has reached the page and
