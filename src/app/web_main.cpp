@@ -111,6 +111,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavik_web_check_puzzle(const char* b
 }
 
 int main() {
+    tavik_web_running(1);
     // The puzzle the page opens, if any: one that does not read is said,
     // and the built-in one is played instead.
     char* file = nullptr;
@@ -142,5 +143,7 @@ int main() {
     // A game of this puzzle left in progress by a reload or a closed tab goes on.
     platform.resume(save_name);
 
-    return game.run_to_end(Game::Words::own, {}, save_name);
+    const int status = game.run_to_end(Game::Words::own, {}, save_name);
+    tavik_web_running(0);
+    return status;
 }

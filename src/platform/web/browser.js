@@ -5,8 +5,9 @@
 // seam object (`tavik`: waiting, ended, mode, keys) and its own hooks
 // (`page`: ended(), report(line), opened(saveName, error), status(text)),
 // and the puzzle file to open (`puzzle`: {name, bytes}, or none for the
-// built-in one). Module.stop() ends a program that has not ended, for
-// another to take the page.
+// built-in one). Module.stop() ends the program for another to take the
+// page, and returns a promise that settles once nothing of it is left
+// running or listening.
 
 mergeInto(LibraryManager.library, {
   $TavikPage: {
@@ -20,6 +21,10 @@ mergeInto(LibraryManager.library, {
     // The pause's timer, while one runs.
     timer: null,
     stopped: false,
+    // Whether main is on the stack (suspended or running), and what waits
+    // for it to return.
+    running: false,
+    exitWaiters: [],
     // Each key name and code the game has been handed, as a string in its
     // memory (a Map, made at the start); past the most kept, the buffer a
     // keydown's name and code go in (each in its half), made when first
@@ -49,19 +54,37 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // The page stops the program (to open another puzzle): it takes no more
-  // events, its pause's timer is cleared, and it is never woken again, so
-  // that nothing of it runs; its journal is dropped.
+  // The page stops the program (another puzzle, a new start): it takes no
+  // more events, its pause's timer is cleared, its journal is dropped, and
+  // a program suspended in a wait is woken with the news, so that it
+  // unwinds and main returns. The promise settles once main has returned:
+  // nothing of the program waits on anything any more, and the instance
+  // can go.
   $TavikStop__deps: ['$TavikPage', '$TavikJournal'],
   $TavikStop__postset: "Module['stop'] = TavikStop;",
   $TavikStop: function() {
-    TavikPage.stopped = true;
-    if (TavikPage.detach) TavikPage.detach();
-    TavikPage.detach = null;
-    if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
-    TavikPage.timer = null;
-    TavikPage.wake = null;
-    TavikJournal.drop();
+    if (!TavikPage.stopped) {
+      TavikPage.stopped = true;
+      if (TavikPage.detach) TavikPage.detach();
+      TavikPage.detach = null;
+      if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
+      TavikPage.timer = null;
+      TavikJournal.drop();
+      TavikJournal.unlisten();
+      if (TavikPage.wake) TavikPage.wake(1);
+    }
+    if (!TavikPage.running) return Promise.resolve();
+    return new Promise(function(done) { TavikPage.exitWaiters.push(done); });
+  },
+
+  // main says so as it begins and as it returns.
+  tavik_web_running__deps: ['$TavikPage'],
+  tavik_web_running: function(running) {
+    TavikPage.running = !!running;
+    if (running) return;
+    var waiters = TavikPage.exitWaiters;
+    TavikPage.exitWaiters = [];
+    for (var i = 0; i < waiters.length; ++i) waiters[i]();
   },
 
   // The save file's bytes in localStorage, as base64. Status codes: 0 done,
@@ -181,13 +204,23 @@ mergeInto(LibraryManager.library, {
       TavikJournal.text = JSON.stringify({puzzle: puzzle, keys: keys}).slice(0, -2);
       if (!TavikJournal.listening) {
         TavikJournal.listening = true;
-        var flush = function() { TavikJournal.store(); };
-        window.addEventListener('pagehide', flush);
-        document.addEventListener('visibilitychange', function() {
-          if (document.visibilityState === 'hidden') flush();
-        });
+        window.addEventListener('pagehide', TavikJournal.flush);
+        document.addEventListener('visibilitychange', TavikJournal.flushHidden);
       }
       return keys.join(' ');
+    },
+    flush: function() {
+      TavikJournal.store();
+    },
+    flushHidden: function() {
+      if (document.visibilityState === 'hidden') TavikJournal.store();
+    },
+    // The page's listeners go with the program, which they would keep.
+    unlisten: function() {
+      if (!TavikJournal.listening) return;
+      TavikJournal.listening = false;
+      window.removeEventListener('pagehide', TavikJournal.flush);
+      document.removeEventListener('visibilitychange', TavikJournal.flushHidden);
     },
     // The tokens go into the stored text only at the store, once the
     // browser is idle: on the way from a key to the canvas a token is only
@@ -426,17 +459,19 @@ mergeInto(LibraryManager.library, {
   // right after the handler that woke it. Otherwise Asyncify unwinds the
   // program here and rewinds it when woken, within that handler.
   $TavikSleep__deps: ['$TavikPage'],
+  // The wait returns 1 when the page has stopped the program, which then
+  // unwinds, else 0.
   $TavikSleep: function(milliseconds, wakeUp) {
     var seam = Module['tavik'];
-    var done = function() {
+    var done = function(stopped) {
       if (TavikPage.wake !== done) return;
       TavikPage.wake = null;
       if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
       TavikPage.timer = null;
       seam.waiting = false;
-      wakeUp();
+      wakeUp(stopped === 1 ? 1 : 0);
     };
-    if (TavikPage.stopped) return;
+    if (TavikPage.stopped) return wakeUp(1);
     if (milliseconds >= 0) TavikPage.timer = setTimeout(done, milliseconds);
     TavikPage.wake = done;
     TavikPage.untilInput = milliseconds < 0;
