@@ -7,15 +7,14 @@
 // tavik.puzzle ({"name", "file": base64}), so that the next load opens it
 // again, and finds its save and its game in progress.
 //
-// tavikPuzzles(page) takes the page's hooks: say(line), game() (the running
+// createPuzzles(page) takes the page's hooks: say(line), game() (the running
 // program, or null), start(puzzle) (a new start of the program with that
 // puzzle, null for the built-in one). It returns first() (a promise of the
 // puzzle the page opens at its load), open(name, bytes), openFile(file),
 // opened(puzzle, error) (the program has read, or refused, what it was
 // handed) and the names of the controls it works.
-"use strict";
 
-function tavikPuzzles(page) {
+export function createPuzzles(page) {
   const storedName = "tavik.puzzle";
 
   function base64(bytes) {
@@ -80,7 +79,9 @@ function tavikPuzzles(page) {
       return { error: "Could not open " + address + ": the site cannot be reached" };
     }
     if (!response.ok)
-      return { error: "Could not open " + address + ": the site answered " + response.status + " " + response.statusText };
+      return {
+        error: "Could not open " + address + ": the site answered " + response.status + " " + response.statusText,
+      };
     const bytes = new Uint8Array(await response.arrayBuffer());
     const name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf("/") + 1)) || address;
     return { puzzle: { name: name, bytes: bytes } };
@@ -99,9 +100,10 @@ function tavikPuzzles(page) {
   function open(name, bytes) {
     const game = page.game();
     if (!game) return;
-    const error = bytes.length > game.puzzleLimit()
-      ? "at " + bytes.length.toLocaleString("en") + " bytes it is larger than any crossword"
-      : game.checkPuzzle(bytes);
+    const error =
+      bytes.length > game.puzzleLimit()
+        ? "at " + bytes.length.toLocaleString("en") + " bytes it is larger than any crossword"
+        : game.checkPuzzle(bytes);
     if (error) {
       page.say("Could not open " + name + ": " + error + ".");
       return;
@@ -116,15 +118,23 @@ function tavikPuzzles(page) {
     if (!file || !game) return;
     // One larger than any crossword is refused before a byte of it is read.
     if (file.size > game.puzzleLimit()) {
-      page.say("Could not open " + file.name + ": at " + file.size.toLocaleString("en") +
-               " bytes it is larger than any crossword.");
+      page.say(
+        "Could not open " +
+          file.name +
+          ": at " +
+          file.size.toLocaleString("en") +
+          " bytes it is larger than any crossword.",
+      );
       return;
     }
-    file.arrayBuffer().then(function (buffer) {
-      open(file.name, new Uint8Array(buffer));
-    }, function () {
-      page.say("Could not open " + file.name + ": the browser could not read it.");
-    });
+    file.arrayBuffer().then(
+      function (buffer) {
+        open(file.name, new Uint8Array(buffer));
+      },
+      function () {
+        page.say("Could not open " + file.name + ": the browser could not read it.");
+      },
+    );
   }
 
   function opened(puzzle, error) {
@@ -143,7 +153,9 @@ function tavikPuzzles(page) {
   const button = document.getElementById("open");
   const chooser = document.getElementById("open-file");
   const builtin = document.getElementById("builtin");
-  button.addEventListener("click", function () { chooser.click(); });
+  button.addEventListener("click", function () {
+    chooser.click();
+  });
   chooser.addEventListener("change", function () {
     const file = chooser.files[0];
     chooser.value = "";

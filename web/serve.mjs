@@ -73,10 +73,14 @@ export function serve(folder, port = 0, host = "localhost", { headers = {} } = {
     // localhost is the loopback interface, IPv4 as the browsers try first.
     server.listen(port, host === "localhost" ? "127.0.0.1" : host, () => {
       const { port: bound } = server.address();
-      done({ url: addressOf(host, bound), port: bound, close: () => {
-        server.close();
-        server.closeAllConnections();
-      } });
+      done({
+        url: addressOf(host, bound),
+        port: bound,
+        close: () => {
+          server.close();
+          server.closeAllConnections();
+        },
+      });
     });
   });
 }
@@ -90,8 +94,9 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   serve(folder, Number(port), host).then(
     ({ url }) => {
       const everywhere = host === "0.0.0.0" || host === "::";
-      console.log(`Serving ${folder} on ${url}${everywhere ? " and every address of this machine" : ""} ` +
-                  "(Ctrl+C stops)");
+      console.log(
+        `Serving ${folder} on ${url}${everywhere ? " and every address of this machine" : ""} ` + "(Ctrl+C stops)",
+      );
     },
     (error) => {
       console.error(`Cannot serve on ${host} port ${port}: ${error.message}`);

@@ -9,11 +9,29 @@
 const cacheName = "tavik";
 // What a first visit already needs offline; the rest (a puzzle file opened
 // by address, the apple icon) is kept as it is fetched.
-const files = ["./", "tavik.js", "tavik.wasm", "tavik-jspi.wasm", "puzzles.js", "touch-keys.js", "manifest.webmanifest",
-               "icons/32/tavik.png", "icons/192/tavik.png", "icons/512/tavik.png"];
+const files = [
+  "./",
+  "tavik.js",
+  "tavik.wasm",
+  "tavik-jspi.wasm",
+  "page.js",
+  "code.js",
+  "frame.js",
+  "puzzles.js",
+  "touch-keys.js",
+  "manifest.webmanifest",
+  "icons/32/tavik.png",
+  "icons/192/tavik.png",
+  "icons/512/tavik.png",
+];
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  event.waitUntil(
+    caches
+      .open(cacheName)
+      .then((cache) => cache.addAll(files))
+      .then(() => self.skipWaiting()),
+  );
 });
 
 // The open page is served from here at once, not only after its next load.
@@ -32,10 +50,13 @@ self.addEventListener("fetch", (event) => {
         return response;
       },
       // The page's address with a query (?puzzle=...) is the page itself.
-      () => caches.open(cacheName)
-                .then((cache) => cache.match(request).then((kept) => kept || (request.mode === "navigate"
-                    ? cache.match("./") : undefined)))
-                .then((kept) => kept || Response.error()),
+      () =>
+        caches
+          .open(cacheName)
+          .then((cache) =>
+            cache.match(request).then((kept) => kept || (request.mode === "navigate" ? cache.match("./") : undefined)),
+          )
+          .then((kept) => kept || Response.error()),
     ),
   );
 });
