@@ -228,17 +228,11 @@ function storage() {
   return game.storage;
 }
 
-const storageWords = {
-  1: "nothing is saved yet (end a game with Esc and answer Y)",
-  2: "this browser does not let the page use its storage",
-  3: "the browser's storage for this page is full",
-  4: "the browser's stored copy is damaged",
-};
-
 download.addEventListener("click", function () {
+  if (!game) return;
   const found = storage().read(saveName);
-  if (found.status !== 0) {
-    say("Could not download " + saveName + ": " + storageWords[found.status]);
+  if (found.status !== game.storageStatus.done) {
+    say("Could not download " + saveName + ": " + game.storageWords(found.status));
   } else {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([found.bytes], { type: "application/octet-stream" }));
@@ -279,7 +273,7 @@ loadFile.addEventListener("change", function () {
       const bytes = new Uint8Array(buffer);
       if (!game.isSave(bytes)) return refuse("it is no " + saveName + " the game can read");
       const status = storage().write(saveName, bytes);
-      if (status === 0) {
+      if (status === game.storageStatus.done) {
         // The next start reads it: the game in progress is not one to play again.
         game.journal.drop();
         say(
@@ -292,7 +286,7 @@ loadFile.addEventListener("change", function () {
             ": the game reads it when it starts.",
         );
       } else {
-        refuse(storageWords[status]);
+        refuse(game.storageWords(status));
       }
       view.focus();
     },

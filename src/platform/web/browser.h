@@ -32,9 +32,9 @@ void tavik_web_finished();
 // second before it lets a stopped program's instance go.
 void tavik_web_running(int running);
 
-// The storage calls return 0, or 1 for a missing entry, 2 for storage the
-// page may not use, 3 for storage that is full, 4 for an entry that holds
-// no base64. A read hands over bytes allocated with malloc.
+// The storage calls return a StorageStatus code
+// (platform/web/storage/storage_status.h). A read hands over bytes
+// allocated with malloc.
 int tavik_web_storage_read(const char* name, char** bytes, int* size);
 // Replaces the entry whole; on failure the old one stays as it was.
 int tavik_web_storage_replace(const char* name, const char* bytes, int size);

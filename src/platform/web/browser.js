@@ -87,8 +87,17 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < waiters.length; ++i) waiters[i]();
   },
 
-  // The save file's bytes in localStorage, as base64. Status codes: 0 done,
-  // 1 no such entry, 2 storage denied, 3 storage full, 4 not base64.
+  // What a storage call came to: the codes of StorageStatus
+  // (platform/web/storage/storage_status.h), whose table a test holds this
+  // one to. Module.storageStatus is this table, Module.storageWords(code)
+  // the words the game's table has for a code.
+  $TavikStorageStatus: {done: 0, missing: 1, denied: 2, full: 3, damaged: 4},
+  $TavikStorageStatus__postset:
+      "Module['storageStatus'] = TavikStorageStatus;" +
+      "Module['storageWords'] = function(code) { return UTF8ToString(_tavik_web_storage_words(code)); };",
+
+  // The save file's bytes in localStorage, as base64.
+  $TavikStorage__deps: ['$TavikStorageStatus'],
   $TavikStorage__postset: "Module['storage'] = TavikStorage;",
   $TavikStorage: {
     read: function(name) {
@@ -96,18 +105,18 @@ mergeInto(LibraryManager.library, {
       try {
         text = window.localStorage.getItem(name);
       } catch (e) {
-        return {status: 2};
+        return {status: TavikStorageStatus.denied};
       }
-      if (text === null) return {status: 1};
+      if (text === null) return {status: TavikStorageStatus.missing};
       var binary;
       try {
         binary = atob(text);
       } catch (e) {
-        return {status: 4};
+        return {status: TavikStorageStatus.damaged};
       }
       var bytes = new Uint8Array(binary.length);
       for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-      return {status: 0, bytes: bytes};
+      return {status: TavikStorageStatus.done, bytes: bytes};
     },
     // Replaces the entry whole; a failed store leaves the old one as it was.
     write: function(name, bytes) {
@@ -116,9 +125,10 @@ mergeInto(LibraryManager.library, {
       try {
         window.localStorage.setItem(name, btoa(binary));
       } catch (e) {
-        return e && (e.name === 'QuotaExceededError' || e.code === 22) ? 3 : 2;
+        return e && (e.name === 'QuotaExceededError' || e.code === 22) ? TavikStorageStatus.full
+                                                                       : TavikStorageStatus.denied;
       }
-      return 0;
+      return TavikStorageStatus.done;
     },
   },
 
@@ -501,15 +511,15 @@ mergeInto(LibraryManager.library, {
     Module['page'].ended();
   },
 
-  tavik_web_storage_read__deps: ['$TavikStorage', 'malloc'],
+  tavik_web_storage_read__deps: ['$TavikStorage', '$TavikStorageStatus', 'malloc'],
   tavik_web_storage_read: function(name, bytesOut, sizeOut) {
     var found = TavikStorage.read(UTF8ToString(name));
-    if (found.status !== 0) return found.status;
+    if (found.status !== TavikStorageStatus.done) return found.status;
     var data = _malloc(Math.max(1, found.bytes.length));
     HEAPU8.set(found.bytes, data);
     HEAP32[bytesOut >> 2] = data;
     HEAP32[sizeOut >> 2] = found.bytes.length;
-    return 0;
+    return TavikStorageStatus.done;
   },
 
   tavik_web_storage_replace__deps: ['$TavikStorage'],
