@@ -85,7 +85,9 @@ function keepForOffline() {
 let current = null;
 
 // A new start of the program with `next` (a puzzle file, null for the
-// built-in puzzle; the one played when not given): the one before is
+// built-in puzzle, or a function of the new program to a promise of one,
+// which the program waits for before main; the one played when not
+// given): the one before is
 // stopped first, and the new one is made once nothing of the old one
 // runs or listens any more, so that the old instance goes whole.
 function start(next) {
@@ -111,7 +113,7 @@ function launch() {
       return frame.size;
     },
     tavik: seam,
-    puzzle: puzzle,
+    puzzle: typeof puzzle === "function" ? null : puzzle,
     page: {
       ended() {
         if (module !== current) return;
@@ -147,27 +149,25 @@ function launch() {
       // The module is the instance from here on: new frame sizes reach it.
       game = module;
       window.tavik = seam;
-      // The game starts here rather than through the runtime's own call
-      // of main, which ends in a thrown exit status once main returns at
-      // the first wait (the engine's first exception in a page costs it
-      // about a millisecond, in the task that draws the first picture).
-      // main draws until the game first waits; on the build the engine
-      // suspends it returns a promise, which settles when the game ends.
-      const stopped = function (why) {
-        say("The game stopped: " + why);
-      };
-      try {
-        const running = module._main(0, 0);
-        if (running && running.then) running.catch(stopped);
-      } catch (why) {
-        stopped(why);
+      if (typeof puzzle !== "function") {
+        run(module);
+        return;
       }
+      // A puzzle still on its way comes first: the readers' limit is the
+      // program's.
+      puzzle(module).then(function (chosen) {
+        if (module !== current) return;
+        puzzle = chosen;
+        module.puzzle = chosen;
+        run(module);
+      });
     },
     onAbort(what) {
       if (module === current) say("The game stopped: " + what);
     },
   };
   current = module;
+
   // The code compiled while the page loaded; without it (a browser that
   // cannot compile as it downloads) the module fetches it itself.
   if (code) {
@@ -222,6 +222,24 @@ function launch() {
     },
   );
   view.focus();
+}
+
+// The program's main, called here rather than through the runtime's own
+// call of it, which ends in a thrown exit status once main returns at the
+// first wait (the engine's first exception in a page costs it about a
+// millisecond, in the task that draws the first picture). main draws until
+// the game first waits; on the build the engine suspends it returns a
+// promise, which settles when the game ends.
+function run(module) {
+  const stopped = function (why) {
+    if (module === current) say("The game stopped: " + why);
+  };
+  try {
+    const running = module._main(0, 0);
+    if (running && running.then) running.catch(stopped);
+  } catch (why) {
+    stopped(why);
+  }
 }
 
 function storage() {
@@ -333,12 +351,12 @@ async function boot() {
     say("This game needs WebAssembly, which this browser does not offer or has switched off.");
     return;
   }
-  const [glue, first] = await Promise.all([import("./tavik.js").catch(() => null), puzzles.first()]);
+  const glue = await import("./tavik.js").catch(() => null);
   if (!glue || typeof glue.default !== "function") {
     say("Could not load tavik.js.");
     return;
   }
   createTavik = glue.default;
-  start(first);
+  start(puzzles.first());
 }
 boot();

@@ -9,8 +9,9 @@
 //
 // createPuzzles(page) takes the page's hooks: say(line), game() (the running
 // program, or null), start(puzzle) (a new start of the program with that
-// puzzle, null for the built-in one). It returns first() (a promise of the
-// puzzle the page opens at its load), open(name, bytes), openFile(file),
+// puzzle, null for the built-in one). It returns first() (the puzzle the
+// page opens at its load, or a function of the program to a promise of
+// it), open(name, bytes), openFile(file),
 // opened(puzzle, error) (the program has read, or refused, what it was
 // handed) and the names of the controls it works.
 
@@ -62,39 +63,144 @@ export function createPuzzles(page) {
     history.replaceState(history.state, "", url.href);
   }
 
-  // A puzzle at an address of the page's own site: {puzzle} or {error}.
-  async function fetched(address) {
+  // How long an address may take: no byte for `silent` seconds, or not all
+  // of the file within `whole`, and it opens nothing (a server that never
+  // answers, or one that drips its answer a byte at a time).
+  const waits = { silent: 10, whole: 30 };
+
+  // The fetch of an address under way, to be called off when the player
+  // chooses another puzzle meanwhile.
+  let fetching = null;
+  function cancel() {
+    if (fetching) fetching.abort();
+    fetching = null;
+  }
+
+  // A puzzle at an address of the page's own site, read within `limit`
+  // bytes: {puzzle} or {error}, or {cancelled}. A redirect stays on the
+  // site (one to another site is refused before that site is asked), a
+  // file larger than the limit is refused from its header or as soon as
+  // more than the limit has come, and a connection that breaks off or
+  // stalls is said, each in one line.
+  async function fetched(address, limit) {
+    const refused = (why) => ({ error: "Could not open " + address + ": " + why });
     let url;
     try {
       url = new URL(address, location.href);
-    } catch (e) {
-      return { error: "Could not open " + address + ": it is no address" };
+    } catch {
+      return refused("it is no address");
     }
-    if (url.origin !== location.origin)
-      return { error: "Could not open " + address + ": only a puzzle of this page's own site opens here" };
-    let response;
+    if (url.origin !== location.origin) return refused("only a puzzle of this page's own site opens here");
+    cancel();
+    const controller = new AbortController();
+    fetching = controller;
+    let late = null;
+    const giveUp = (why) => {
+      late = why;
+      controller.abort();
+    };
+    const whole = setTimeout(
+      () => giveUp("the site did not send it within " + waits.whole + " seconds"),
+      waits.whole * 1000,
+    );
+    let silence = null;
+    const heard = () => {
+      clearTimeout(silence);
+      silence = setTimeout(() => giveUp("the site sent nothing for " + waits.silent + " seconds"), waits.silent * 1000);
+    };
+    const larger = (size) =>
+      "at " + size + " it is larger than any crossword (at most " + limit.toLocaleString("en") + " bytes)";
+    const failed = (why) => {
+      if (controller !== fetching) return { cancelled: true };
+      return refused(late || why);
+    };
     try {
-      response = await fetch(url.href);
-    } catch (e) {
-      return { error: "Could not open " + address + ": the site cannot be reached" };
+      heard();
+      let response;
+      try {
+        response = await fetch(url.href, {
+          mode: "same-origin",
+          credentials: "same-origin",
+          signal: controller.signal,
+        });
+      } catch {
+        if (late || controller !== fetching) return failed("");
+        // A redirect off the site and a connection refused both end the
+        // fetch with no answer: asked again without following, the site
+        // says which.
+        const again = await fetch(url.href, {
+          mode: "same-origin",
+          redirect: "manual",
+          signal: controller.signal,
+        }).catch(() => null);
+        return failed(
+          again && again.type === "opaqueredirect"
+            ? "the site sends it on to another site, and only a puzzle of this page's own site opens here"
+            : "the site cannot be reached",
+        );
+      }
+      if (!response.ok) return failed("the site answered " + response.status + " " + response.statusText);
+      const declared = Number(response.headers.get("Content-Length"));
+      if (declared > limit) return failed(larger(declared.toLocaleString("en") + " bytes"));
+      const reader = response.body.getReader();
+      const chunks = [];
+      let size = 0;
+      for (;;) {
+        let part;
+        try {
+          part = await reader.read();
+        } catch {
+          return failed("the connection broke off before the whole file came");
+        }
+        if (part.done) break;
+        heard();
+        size += part.value.length;
+        if (size > limit) {
+          reader.cancel().catch(() => {});
+          return failed(larger("more than " + limit.toLocaleString("en") + " bytes"));
+        }
+        chunks.push(part.value);
+      }
+      const bytes = new Uint8Array(size);
+      let at = 0;
+      for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+      }
+      const name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf("/") + 1)) || address;
+      return controller === fetching ? { puzzle: { name: name, bytes: bytes } } : { cancelled: true };
+    } finally {
+      // Whatever was not read is not fetched any further.
+      controller.abort();
+      clearTimeout(whole);
+      clearTimeout(silence);
+      if (fetching === controller) fetching = null;
     }
-    if (!response.ok)
-      return {
-        error: "Could not open " + address + ": the site answered " + response.status + " " + response.statusText,
-      };
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    const name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf("/") + 1)) || address;
-    return { puzzle: { name: name, bytes: bytes } };
   }
 
-  async function first() {
+  // The puzzle the page opens at its load: the one its address names, else
+  // the one last opened (null for the built-in one). An address's puzzle
+  // is a function of the new program, which gives the most bytes its
+  // readers take, to a promise of the puzzle; the built-in puzzle is a
+  // button away while it comes, and should it not come the page opens the
+  // puzzle it had.
+  function first() {
     const address = new URLSearchParams(location.search).get("puzzle");
-    if (address !== null && address !== "") {
-      const got = await fetched(address);
-      if (got.puzzle) return got.puzzle;
+    if (address === null || address === "") return remembered();
+    page.say("Opening " + address + "…");
+    builtin.hidden = false;
+    return async function (game) {
+      const got = await fetched(address, game.puzzleLimit()).catch(() => ({
+        error: "Could not open " + address + ": the browser could not read it",
+      }));
+      if (got.cancelled) return null;
+      if (got.puzzle) {
+        page.say("");
+        return got.puzzle;
+      }
       page.say(got.error + "; the page opens the puzzle it had.");
-    }
-    return remembered();
+      return remembered();
+    };
   }
 
   function open(name, bytes) {
@@ -109,6 +215,7 @@ export function createPuzzles(page) {
       return;
     }
     page.say("");
+    cancel();
     forgetAddress();
     page.start({ name: name, bytes: bytes });
   }
@@ -163,6 +270,7 @@ export function createPuzzles(page) {
   });
   builtin.addEventListener("click", function () {
     page.say("");
+    cancel();
     remember(null);
     forgetAddress();
     page.start(null);

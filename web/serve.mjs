@@ -32,8 +32,10 @@ function addressOf(host, port) {
 }
 
 // `headers` go with every answer (the benchmark asks for a cross-origin
-// isolated page, whose clock is finer).
-export function serve(folder, port = 0, host = "localhost", { headers = {} } = {}) {
+// isolated page, whose clock is finer). `routes` answers paths of its own,
+// each with handler(request, response), in place of a file (the browser
+// tests' servers that misbehave).
+export function serve(folder, port = 0, host = "localhost", { headers = {}, routes = {} } = {}) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
     let path;
@@ -41,6 +43,10 @@ export function serve(folder, port = 0, host = "localhost", { headers = {} } = {
       path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
     } catch {
       response.writeHead(400).end();
+      return;
+    }
+    if (Object.hasOwn(routes, path)) {
+      routes[path](request, response);
       return;
     }
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));

@@ -7,8 +7,11 @@
 "use strict";
 
 const cacheName = "tavik";
-// What a first visit already needs offline; the rest (a puzzle file opened
-// by address, the apple icon) is kept as it is fetched.
+// What a first visit already needs offline; the apple icon is kept as it
+// is fetched. Nothing else goes through here: a puzzle file opened by
+// address goes to the server alone (the page keeps the puzzle it plays),
+// so that its fetch is the page's own, with the page's limits of time and
+// size, and no copy of an answer of any size is kept.
 const files = [
   "./",
   "tavik.js",
@@ -37,9 +40,14 @@ self.addEventListener("install", (event) => {
 // The open page is served from here at once, not only after its next load.
 self.addEventListener("activate", (event) => event.waitUntil(self.clients.claim()));
 
+const kept = new Set([...files, "icons/180/tavik.png"].map((file) => new URL(file, self.location).href));
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  if (request.method !== "GET") return;
+  const url = new URL(request.url);
+  if (url.origin !== self.location.origin) return;
+  if (request.mode !== "navigate" && !kept.has(url.origin + url.pathname)) return;
   event.respondWith(
     fetch(request).then(
       (response) => {

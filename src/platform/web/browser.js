@@ -55,7 +55,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The page stops the program (another puzzle, a new start): it takes no
-  // more events, its pause's timer is cleared, its journal is dropped, and
+  // more events, its pause's timer is cleared, its journal is stored as it
+  // stands (a game left is a game to come back to) and closed, and
   // a program suspended in a wait is woken with the news, so that it
   // unwinds and main returns. The promise settles once main has returned:
   // nothing of the program waits on anything any more, and the instance
@@ -69,8 +70,7 @@ mergeInto(LibraryManager.library, {
       TavikPage.detach = null;
       if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
       TavikPage.timer = null;
-      TavikJournal.drop();
-      TavikJournal.unlisten();
+      TavikJournal.close();
       if (TavikPage.wake) TavikPage.wake(1);
     }
     if (!TavikPage.running) return Promise.resolve();
@@ -225,7 +225,14 @@ mergeInto(LibraryManager.library, {
     flushHidden: function() {
       if (document.visibilityState === 'hidden') TavikJournal.store();
     },
-    // The page's listeners go with the program, which they would keep.
+    // The program is stopped: the keys so far are stored, and nothing more
+    // is written; the page's listeners go with the program, which they
+    // would keep.
+    close: function() {
+      TavikJournal.store();
+      TavikJournal.dropped = true;
+      TavikJournal.unlisten();
+    },
     unlisten: function() {
       if (!TavikJournal.listening) return;
       TavikJournal.listening = false;
