@@ -19,7 +19,8 @@ TEST(WebStorage, TheJavaScriptsCodesAreTheGamesTable) {
     const auto source = testing::read_file(TAVIK_SOURCE_DIR "/src/platform/web/browser.js");
     ASSERT_TRUE(source);
     std::smatch table;
-    ASSERT_TRUE(std::regex_search(*source, table, std::regex(R"(\$TavikStorageStatus: \{([^}]*)\})")));
+    ASSERT_TRUE(
+        std::regex_search(*source, table, std::regex(R"(\$TavikStorageStatus: \{([^}]*)\})")));
     std::map<std::string, int> javascript;
     const std::string entries = table[1];
     const std::regex entry(R"(\s*(\w+): (\d+)\s*(,|$))");
@@ -27,7 +28,8 @@ TEST(WebStorage, TheJavaScriptsCodesAreTheGamesTable) {
         javascript[(*it)[1]] = std::stoi((*it)[2]);
 
     std::map<std::string, int> game;
-    for (const StorageStatusInfo& row : storage_statuses()) game[std::string(row.name)] = int(row.status);
+    for (const StorageStatusInfo& row : storage_statuses())
+        game[std::string(row.name)] = int(row.status);
     EXPECT_EQ(javascript, game);
 }
 
