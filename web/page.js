@@ -3,6 +3,7 @@
 // anew for another puzzle or another game, one instance at a time.
 import { code } from "./code.js";
 import { frame } from "./frame.js";
+import { claim } from "./journals.js";
 import { createPuzzles } from "./puzzles.js";
 import { createTouchKeys } from "./touch-keys.js";
 
@@ -99,6 +100,8 @@ function start(next) {
   statusLine.textContent = "";
   const stopped = previous ? previous.stop() : Promise.resolve();
   stopped.then(function () {
+    // Its journal is stored and closed: another tab may take it now.
+    if (previous && previous.journalHold) previous.journalHold.release();
     if (current === null) launch();
   });
 }
@@ -149,18 +152,25 @@ function launch() {
       // The module is the instance from here on: new frame sizes reach it.
       game = module;
       window.tavik = seam;
-      if (typeof puzzle !== "function") {
-        run(module);
-        return;
-      }
       // A puzzle still on its way comes first: the readers' limit is the
       // program's.
-      puzzle(module).then(function (chosen) {
-        if (module !== current) return;
-        puzzle = chosen;
-        module.puzzle = chosen;
-        run(module);
-      });
+      const chosen = typeof puzzle === "function" ? puzzle(module) : Promise.resolve(puzzle);
+      chosen
+        .then(function (file) {
+          if (module !== current) return null;
+          puzzle = file;
+          module.puzzle = file;
+          // The journal this tab keeps of the puzzle's game, held while the
+          // program runs.
+          return claim(module.saveNameOf(file ? file.bytes : null));
+        })
+        .then(function (hold) {
+          if (!hold) return;
+          module.journalHold = hold;
+          if (module !== current) return void hold.release();
+          module.journalSlot = hold.key;
+          run(module);
+        });
     },
     onAbort(what) {
       if (module === current) say("The game stopped: " + what);
@@ -290,7 +300,7 @@ loadFile.addEventListener("change", function () {
     function (buffer) {
       const bytes = new Uint8Array(buffer);
       if (!game.isSave(bytes)) return refuse("it is no " + saveName + " the game can read");
-      const status = storage().write(saveName, bytes);
+      const status = storage().write(saveName, bytes, true);
       if (status === game.storageStatus.done) {
         // The next start reads it: the game in progress is not one to play again.
         game.journal.drop();

@@ -5,7 +5,9 @@
 // they refuse is said in their words under the screen, and the game in
 // progress goes on. The puzzle last opened is kept in localStorage under
 // tavik.puzzle ({"name", "file": base64}), so that the next load opens it
-// again, and finds its save and its game in progress.
+// again, and finds its save and its game in progress; each tab keeps its
+// own in sessionStorage too, so that a tab's reload opens the puzzle that
+// tab played, whatever another tab opened since.
 //
 // createPuzzles(page) takes the page's hooks: say(line), game() (the running
 // program, or null), start(puzzle) (a new start of the program with that
@@ -32,13 +34,32 @@ export function createPuzzles(page) {
     return bytes;
   }
 
+  // The puzzle this tab played before its reload (sessionStorage, where
+  // "null" is the built-in puzzle), else the one last opened in any tab.
+  function stores() {
+    const found = [];
+    for (const name of ["sessionStorage", "localStorage"]) {
+      try {
+        found.push({ storage: window[name], tab: name === "sessionStorage" });
+      } catch {
+        // Storage denied.
+      }
+    }
+    return found;
+  }
+
   function remembered() {
-    try {
-      const kept = JSON.parse(localStorage.getItem(storedName));
-      if (kept && typeof kept.name === "string" && typeof kept.file === "string")
-        return { name: kept.name, bytes: bytesOf(kept.file) };
-    } catch (e) {
-      // Nothing kept, storage denied, or an entry that is not ours.
+    for (const { storage } of stores()) {
+      try {
+        const text = storage.getItem(storedName);
+        if (text === null) continue;
+        const kept = JSON.parse(text);
+        if (kept === null) return null;
+        if (typeof kept.name === "string" && typeof kept.file === "string")
+          return { name: kept.name, bytes: bytesOf(kept.file) };
+      } catch {
+        // Storage denied, or an entry that is not ours.
+      }
     }
     return null;
   }
@@ -46,11 +67,29 @@ export function createPuzzles(page) {
   // Storage that is full or denied keeps nothing: the puzzle plays all the
   // same, and the next load opens the built-in one.
   function remember(puzzle) {
-    try {
-      if (puzzle) localStorage.setItem(storedName, JSON.stringify({ name: puzzle.name, file: base64(puzzle.bytes) }));
-      else localStorage.removeItem(storedName);
-    } catch (e) {
-      // As above.
+    const text = puzzle ? JSON.stringify({ name: puzzle.name, file: base64(puzzle.bytes) }) : null;
+    for (const { storage, tab } of stores()) {
+      try {
+        if (text !== null) storage.setItem(storedName, text);
+        else if (tab) storage.setItem(storedName, "null");
+        else storage.removeItem(storedName);
+      } catch {
+        // As above.
+      }
+    }
+  }
+
+  function rememberForTab(puzzle) {
+    for (const { storage, tab } of stores()) {
+      try {
+        if (tab)
+          storage.setItem(
+            storedName,
+            puzzle ? JSON.stringify({ name: puzzle.name, file: base64(puzzle.bytes) }) : "null",
+          );
+      } catch {
+        // As above.
+      }
     }
   }
 
@@ -245,11 +284,13 @@ export function createPuzzles(page) {
   }
 
   function opened(puzzle, error) {
-    if (!puzzle) return;
+    // The tab's own puzzle, for its reload, whichever it is.
+    if (!puzzle) return rememberForTab(null);
     if (error) {
       page.say("Could not open " + puzzle.name + ": " + error + "; this is the built-in puzzle.");
       const kept = remembered();
       if (kept && kept.name === puzzle.name) remember(null);
+      else rememberForTab(null);
     } else {
       remember(puzzle);
     }

@@ -20,6 +20,7 @@ const files = [
   "page.js",
   "code.js",
   "frame.js",
+  "journals.js",
   "puzzles.js",
   "touch-keys.js",
   "manifest.webmanifest",

@@ -110,6 +110,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavik_web_check_puzzle(const char* b
     return error.c_str();
 }
 
+// The name of the save of the puzzle a program handed these bytes plays
+// (size -1: none, the built-in puzzle): the page keeps the game's journal by
+// it, and chooses that journal before the program starts.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavik_web_save_name(const char* bytes, int size) {
+    static std::string name;
+    if (size < 0) {
+        name = puzzle::save_name(puzzle::builtin_puzzle());
+    } else {
+        const puzzle::PuzzleFile file = puzzle::read_puzzle(std::string_view(bytes, size_t(size)));
+        name = puzzle::save_name(file.ok() ? file.puzzle : puzzle::builtin_puzzle());
+    }
+    return name.c_str();
+}
+
 int main() {
     tavik_web_running(1);
     // The puzzle the page opens, if any: one that does not read is said,

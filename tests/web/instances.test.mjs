@@ -10,25 +10,16 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { serve } from "../../web/serve.mjs";
-import { assertSameScreen, launch, openPage } from "./lib/page.mjs";
+import { assertSameScreen, openPage, servedPage } from "./lib/page.mjs";
 import { Replay } from "./lib/replay.mjs";
 
 const pageFolder = process.env.TAVIK_PAGE;
 const driver = process.env.TAVIK_REPLAY;
 const fixtures = join(dirname(fileURLToPath(import.meta.url)), "..", "data", "puzzles");
 
-let server, chromium;
-before(async () => {
-  server = await serve(pageFolder);
-  chromium = await launch();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const served = servedPage(pageFolder);
 
 // The wasm instances alive in the page and the bytes its heap holds (the
 // instances' memories among them), once everything unreachable is collected.
@@ -63,9 +54,9 @@ test("ten puzzles opened, play again and the built-in puzzle leave one wasm inst
     const replay = new Replay(driver);
     const puzzles = ["cat-3x3.puz", "grid-15x15.puz"].map((name) => join(fixtures, name));
     const saves = puzzles.map((file) => JSON.parse(spawnSync(driver, ["--describe", file], { encoding: "utf8" }).stdout).save);
-    const shots = replay.run(["x", "a", "<shot:board>"], { puzzle: puzzles[1] });
-    const builtin = replay.run(["x", "<shot:board>"]);
-    const game = await openPage(chromium.browser, server.url);
+    // The built-in game begun before the first open is where it was left.
+    const builtin = replay.run(["x", "a", "<shot:board>"]);
+    const game = await openPage(served.browser, served.server.url);
     try {
       const client = await game.page.createCDPSession();
       await game.settle("the title", { blinking: true });
@@ -89,9 +80,14 @@ test("ten puzzles opened, play again and the built-in puzzle leave one wasm inst
         opened.push((await heap(client)).instances);
       }
       assert.deepEqual(opened, Array(10).fill(1), "instances alive after each open");
-      await game.type(["x", "a"]);
+      // The last puzzle's game goes on from where its program before left
+      // it (keys typed on it after the seventh open).
+      await game.type(["<Right>", "b"]);
       await game.settle("the last puzzle's board");
-      assertSameScreen("the last puzzle, played", await game.screen(), shots.board);
+      const keys = (await game.seam()).keys;
+      assert.deepEqual(keys, ["x", "a", "<Right>", "b"]);
+      assertSameScreen("the last puzzle, played", await game.screen(),
+                       replay.run([...keys, "<shot:board>"], { puzzle: puzzles[1] }).board);
       const afterOpens = await heap(client);
 
       // To the end, play again, then the built-in puzzle.
@@ -101,7 +97,7 @@ test("ten puzzles opened, play again and the built-in puzzle leave one wasm inst
       await game.settle("the title again", { blinking: true });
       await game.page.click("#builtin");
       await game.page.waitForFunction(() => document.getElementById("builtin").hidden);
-      await game.play(["x", "<shot:board>"], builtin);
+      await game.play(["<shot:board>"], builtin);
       const end = await heap(client);
       assert.equal(end.instances, 1, "one instance after play again and the built-in puzzle");
       // An instance's memory alone is 16 MiB.

@@ -91,15 +91,21 @@ mergeInto(LibraryManager.library, {
   // (platform/web/storage/storage_status.h), whose table a test holds this
   // one to. Module.storageStatus is this table, Module.storageWords(code)
   // the words the game's table has for a code.
-  $TavikStorageStatus: {done: 0, missing: 1, denied: 2, full: 3, damaged: 4},
+  $TavikStorageStatus: {done: 0, missing: 1, denied: 2, full: 3, damaged: 4, kept: 5},
   $TavikStorageStatus__postset:
       "Module['storageStatus'] = TavikStorageStatus;" +
       "Module['storageWords'] = function(code) { return UTF8ToString(_tavik_web_storage_words(code)); };",
 
-  // The save file's bytes in localStorage, as base64.
+  // The save file's bytes in localStorage, as base64. Another tab of the
+  // page may save the same file meanwhile: what this program last read or
+  // wrote of each entry is kept, and a write over an entry that has changed
+  // since asks the player first (declined, the other tab's board stays and
+  // the save fails as kept). The page's own write of a file loaded from
+  // disk (`replace`) asks nothing.
   $TavikStorage__deps: ['$TavikStorageStatus'],
   $TavikStorage__postset: "Module['storage'] = TavikStorage;",
   $TavikStorage: {
+    seen: {},
     read: function(name) {
       var text;
       try {
@@ -107,6 +113,7 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         return {status: TavikStorageStatus.denied};
       }
+      TavikStorage.seen[name] = text;
       if (text === null) return {status: TavikStorageStatus.missing};
       var binary;
       try {
@@ -119,15 +126,23 @@ mergeInto(LibraryManager.library, {
       return {status: TavikStorageStatus.done, bytes: bytes};
     },
     // Replaces the entry whole; a failed store leaves the old one as it was.
-    write: function(name, bytes) {
+    write: function(name, bytes, replace) {
       var binary = '';
       for (var i = 0; i < bytes.length; ++i) binary += String.fromCharCode(bytes[i]);
+      var text = btoa(binary);
       try {
-        window.localStorage.setItem(name, btoa(binary));
+        var now = window.localStorage.getItem(name);
+        if (!replace && Object.prototype.hasOwnProperty.call(TavikStorage.seen, name) &&
+            now !== TavikStorage.seen[name] && now !== text &&
+            !window.confirm('Another tab of this page has saved ' + name + ' since this game read it. ' +
+                            'Replace the board that tab saved with this one?'))
+          return TavikStorageStatus.kept;
+        window.localStorage.setItem(name, text);
       } catch (e) {
         return e && (e.name === 'QuotaExceededError' || e.code === 22) ? TavikStorageStatus.full
                                                                        : TavikStorageStatus.denied;
       }
+      TavikStorage.seen[name] = text;
       return TavikStorageStatus.done;
     },
   },
@@ -174,9 +189,10 @@ mergeInto(LibraryManager.library, {
     else setTimeout(run, 0);
   },
 
-  // The keys and clicks of the game in progress as replay tokens, under
-  // tavik.journal in localStorage: {"puzzle": the puzzle's save name,
-  // "keys": [tokens]}. A store of it costs more than the game's handling of
+  // The keys and clicks of the game in progress as replay tokens, in
+  // localStorage under the key the page chose for this game
+  // (Module.journalSlot: each puzzle's own, web/journals.js; tavik.journal
+  // without one): {"puzzle": the puzzle's save name, "keys": [tokens]}. A store of it costs more than the game's handling of
   // a key, so it is not made on the way from the key to the canvas: the
   // tokens since the last store go in together once the browser is idle
   // after the frame, or at once when the page is hidden or left (a reload,
@@ -186,6 +202,7 @@ mergeInto(LibraryManager.library, {
   $TavikJournal__deps: ['$TavikLater'],
   $TavikJournal__postset: "Module['journal'] = TavikJournal;",
   $TavikJournal: {
+    // The key it is stored under.
     name: 'tavik.journal',
     // Kept no more, for this run (a save loaded meanwhile: the next start
     // reads it, and the keys so far are of the board before it).
@@ -199,6 +216,7 @@ mergeInto(LibraryManager.library, {
     listening: false,
     begin: function(puzzle) {
       var seam = Module['tavik'];
+      TavikJournal.name = Module['journalSlot'] || 'tavik.journal';
       TavikJournal.dropped = false;
       TavikJournal.cancel();
       var keys = [];
@@ -314,8 +332,12 @@ mergeInto(LibraryManager.library, {
   // is the most bytes a puzzle file may take, Module.checkPuzzle(bytes) what
   // is wrong with the file in the reader's words ("" when it reads).
   $TavikPuzzleCheck__deps: ['malloc', 'free'],
+  // Module.saveNameOf(bytes) is the name of the save of the puzzle a
+  // program handed these bytes plays (bytes null: the built-in puzzle's),
+  // which the page keeps its journal by.
   $TavikPuzzleCheck__postset:
-      "Module['puzzleLimit'] = TavikPuzzleCheck.limit; Module['checkPuzzle'] = TavikPuzzleCheck.check;",
+      "Module['puzzleLimit'] = TavikPuzzleCheck.limit; Module['checkPuzzle'] = TavikPuzzleCheck.check;" +
+      "Module['saveNameOf'] = TavikPuzzleCheck.saveName;",
   $TavikPuzzleCheck: {
     limit: function() {
       return _tavik_web_puzzle_limit();
@@ -326,6 +348,14 @@ mergeInto(LibraryManager.library, {
       var error = UTF8ToString(_tavik_web_check_puzzle(data, bytes.length));
       _free(data);
       return error;
+    },
+    saveName: function(bytes) {
+      if (!bytes) return UTF8ToString(_tavik_web_save_name(0, -1));
+      var data = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, data);
+      var name = UTF8ToString(_tavik_web_save_name(data, bytes.length));
+      _free(data);
+      return name;
     },
   },
 

@@ -7,13 +7,14 @@ namespace tavik {
 
 namespace {
 
-constexpr std::array<StorageStatusInfo, 5> statuses{{
+constexpr std::array<StorageStatusInfo, 6> statuses{{
     {StorageStatus::done, "done", 0, ""},
     {StorageStatus::missing, "missing", ENOENT,
      "nothing is saved yet (end a game with Esc and answer Y)"},
     {StorageStatus::denied, "denied", EACCES, "this browser does not let the page use its storage"},
     {StorageStatus::full, "full", ENOSPC, "the browser's storage for this page is full"},
     {StorageStatus::damaged, "damaged", EIO, "the browser's stored copy is damaged"},
+    {StorageStatus::kept, "kept", ECANCELED, "another tab saved since; its board stays"},
 }};
 
 }  // namespace

@@ -20,6 +20,9 @@ enum class StorageStatus : int {
     full = 3,
     // The entry holds no base64.
     damaged = 4,
+    // Another tab saved the entry since this program read it, and the
+    // player chose to keep that tab's.
+    kept = 5,
 };
 
 struct StorageStatusInfo {
