@@ -188,6 +188,15 @@ class Probe {
         if (!XTestQueryExtension(dpy_, &test_events, &error_base, &major, &minor))
             fail("the X server has no XTEST extension");
         shm_ = XShmQueryExtension(dpy_);
+        // The image the reads go through, made now rather than when a window
+        // is first followed, where its round trips would delay the reading
+        // of the window's first drawing.
+        if (shm_) {
+            visual_ = DefaultVisual(dpy_, DefaultScreen(dpy_));
+            depth_ = DefaultDepth(dpy_, DefaultScreen(dpy_));
+            make_shared_image(DisplayWidth(dpy_, DefaultScreen(dpy_)),
+                              DisplayHeight(dpy_, DefaultScreen(dpy_)));
+        }
         net_wm_pid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
         parts_ = XFixesCreateRegion(dpy_, nullptr, 0);
         // Every top-level window's creation, mapping, size and end.
