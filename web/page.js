@@ -88,9 +88,9 @@ let current = null;
 // A new start of the program with `next` (a puzzle file, null for the
 // built-in puzzle, or a function of the new program to a promise of one,
 // which the program waits for before main; the one played when not
-// given): the one before is
-// stopped first, and the new one is made once nothing of the old one
-// runs or listens any more, so that the old instance goes whole.
+// given): the one before is stopped first, and the new one is made once
+// nothing of the old one runs or listens any more, so that the old
+// instance goes whole.
 function start(next) {
   if (next !== undefined) puzzle = next;
   const previous = current;
