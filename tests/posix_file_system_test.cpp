@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -491,6 +492,66 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceFault{Way::named, Step::flush, 1, EIO, "flush"},
                       ReplaceFault{Way::named, Step::close, 1, EIO, "close"},
                       ReplaceFault{Way::named, Step::rename, 1, EROFS, "rename"}));
+
+// The user's data folder as the environment names it: a data home that is
+// no full name is ignored, and without a home there is none.
+TEST(UserDataFolder, FollowsTheEnvironment) {
+    struct Case {
+        const char* data_home;  // nullptr: unset
+        const char* home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/srv/data", "/home/u", "/srv/data/tavik"},
+        {nullptr, "/home/u", "/home/u/.local/share/tavik"},
+        {"", "/home/u", "/home/u/.local/share/tavik"},
+        {"relative/data", "/home/u", "/home/u/.local/share/tavik"},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative", ""},
+        {"/srv/data", nullptr, "/srv/data/tavik"},
+    };
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto put = [](const char* name, const char* value) {
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    const std::optional<std::string> data_home = saved("XDG_DATA_HOME"), home = saved("HOME");
+    for (const Case& c : cases) {
+        put("XDG_DATA_HOME", c.data_home);
+        put("HOME", c.home);
+        EXPECT_EQ(user_data_folder(), c.folder)
+            << (c.data_home ? c.data_home : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+    put("XDG_DATA_HOME", data_home ? data_home->c_str() : nullptr);
+    put("HOME", home ? home->c_str() : nullptr);
+}
+
+// Every folder on the way is made, for the owner only; one already there
+// is passed, and a file in the way fails.
+TEST(MakeFolder, MakesEachMissingFolderForTheOwner) {
+    ScopedTempDir dir;
+    PosixFileSystem files(posix_calls());
+    EXPECT_EQ(files.make_folder("a/b//c/"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory("a/b/c"));
+    for (const char* folder : {"a", "a/b", "a/b/c"})
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << folder;
+    EXPECT_EQ(files.make_folder("a/b"), 0);
+    EXPECT_EQ(files.make_folder(dir.path + "/a/d"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory("a/d"));
+    write_file("plain", "x");
+    EXPECT_EQ(files.make_folder("plain/inside"), ENOTDIR);
+    EXPECT_EQ(files.remove_file("plain"), 0);
+    EXPECT_FALSE(std::filesystem::exists("plain"));
+    EXPECT_EQ(files.remove_file("plain"), ENOENT);
+}
 
 }  // namespace
 }  // namespace tavik::testing

@@ -52,7 +52,9 @@ TEST(PuzzleStart, TheReplayPlaysAPuzzleFileAndSavesItUnderItsOwnName) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists("shots/final.png"));
     EXPECT_FALSE(std::filesystem::exists("tavik9.sav"));
-    std::ifstream save(puzzle::save_name(read.puzzle), std::ios::binary);
+    // In the user's data folder, not where the driver was started.
+    EXPECT_FALSE(std::filesystem::exists(puzzle::save_name(read.puzzle)));
+    std::ifstream save(dir.data() + "/" + puzzle::save_name(read.puzzle), std::ios::binary);
     std::string line;
     ASSERT_TRUE(std::getline(save, line));
     // One byte per white square; Q in the second one.

@@ -62,6 +62,23 @@ std::string wait_for_choice(Game& game, std::string_view choices) {
     show_closing_screen();
 }
 
+namespace {
+
+// The save read from where earlier versions kept it is now written in its
+// own folder: the earlier file goes, unless it has changed since the start
+// read it (or is, by another name, the file just written).
+void move_earlier_save(Game& game) {
+    saves::Place& place = game.save_place;
+    if (place.move_from.empty()) return;
+    const ReadOutcome earlier = game.files.read_file(place.move_from, place.moved.size() + 1);
+    if (earlier.open_error == 0 && earlier.read_error == 0 && earlier.at_end &&
+        earlier.bytes == place.moved)
+        game.files.remove_file(place.move_from);
+    place.move_from.clear();
+}
+
+}  // namespace
+
 // The file is replaced as a whole or not at all; a failure leaves the
 // previous save as it was and is recorded for the exit.
 void Game::write_save_file() {
@@ -73,8 +90,15 @@ void Game::write_save_file() {
     save.has_cursor = true;
     save.cursor = current_cell;
     save.puzzle = saves::identity_hash(puzzle);
-    const ReplaceOutcome outcome = files.replace_file(save_file, save_codec::encode(save));
-    if (outcome.error == 0) return;
+    ReplaceOutcome outcome;
+    if (const int error = save_place.folder.empty() ? 0 : files.make_folder(save_place.folder))
+        outcome = {error, "create"};
+    else
+        outcome = files.replace_file(save_file, save_codec::encode(save));
+    if (outcome.error == 0) {
+        move_earlier_save(*this);
+        return;
+    }
     // The entry point says why (run_to_end) and ends with status 1; the
     // closing screen shows it too (show_save_failure).
     save_failure = outcome;
@@ -100,8 +124,9 @@ int Game::report_save(Words words, std::string_view shown_name) {
 void Game::show_save_failure() {
     if (save_failure.error == 0 && !solved) return;
     // A failed save's line is the more urgent news.
-    std::string line =
-        save_failure.error == 0 ? std::string("Solved") : save_failure_line(Words::own);
+    // The file by its name alone: its folder would not leave the reason room.
+    std::string line = save_failure.error == 0 ? std::string("Solved")
+                                               : save_failure_line(Words::own, save_place.name);
     line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
     // Row 25 lies below the rows a locate reaches; ending row 24's line
     // moves the text cursor there, and the screen does not scroll.
@@ -142,6 +167,7 @@ saves::Look look_at(Game& game, const std::string& name, const save_codec::Owner
     if (read.close_error != 0) game.errors.raise(error_code_for(read.close_error));
     if (look.kind != saves::Look::Kind::read) return look;
 
+    look.bytes = read.bytes;
     look.verdict = save_codec::validate(read.bytes, read.at_end, owner);
     if (look.verdict.ok() && !look.verdict.save.has_cursor)
         game.errors.raise(error_code::input_past_end);

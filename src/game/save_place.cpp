@@ -4,6 +4,12 @@
 
 namespace tavik::saves {
 
+Folders folders_for(const std::string& chosen, const std::string& data) {
+    if (!chosen.empty()) return {chosen, chosen, std::nullopt};
+    if (data.empty()) return {};
+    return {"", data, ""};
+}
+
 std::string in_folder(std::string_view folder, std::string_view name) {
     if (folder.empty()) return std::string(name);
     const char last = folder.back();
@@ -29,33 +35,39 @@ std::string long_name(std::string_view hash) {
 
 Place find(const Folders& folders, const save_codec::Owner& owner, const Looker& look) {
     Place place;
-    const auto take = [&](const std::string& name, const Look& found) {
+    const auto goes_to = [&](const std::string& folder, std::string name) {
+        place.write_to = in_folder(folder, name);
+        place.folder = folder;
+        place.name = std::move(name);
+    };
+    const auto take = [&](const std::string& file, const Look& found) {
         if (found.kind != Look::Kind::read || !found.verdict.ok()) return false;
         place.save = found.verdict.save;
-        place.read_from = name;
+        place.read_from = file;
         return true;
     };
     if (owner.puzzle.empty()) {
-        place.write_to = in_folder(folders.builtin, "tavik9.sav");
+        goes_to(folders.builtin, "tavik9.sav");
         take(place.write_to, look(place.write_to));
         return place;
     }
 
     // The long name is this puzzle's alone: a file there is its save.
-    const std::string own = in_folder(folders.puzzles, long_name(owner.puzzle));
+    const std::string own_name = long_name(owner.puzzle);
+    const std::string own = in_folder(folders.puzzles, own_name);
     if (const Look found = look(own); found.kind != Look::Kind::missing) {
-        place.write_to = own;
+        goes_to(folders.puzzles, own_name);
         if (!take(own, found) && found.kind == Look::Kind::read)
             place.said.push_back(own + ": " + found.verdict.why + "; the next save replaces it");
         return place;
     }
-    const std::string shared = in_folder(folders.puzzles, short_name(owner.puzzle));
-    place.write_to = shared;
+    goes_to(folders.puzzles, short_name(owner.puzzle));
+    const std::string shared = place.write_to;
     if (const Look found = look(shared); found.kind != Look::Kind::missing) {
         if (!take(shared, found) && found.kind == Look::Kind::read) {
             // Someone else's, or no one's that can be told: kept, and this
             // puzzle saves beside it.
-            place.write_to = own;
+            goes_to(folders.puzzles, own_name);
             place.said.push_back(shared + ": " + found.verdict.why +
                                  "; it stays as it is, and this puzzle is saved in " + own);
         }
@@ -66,6 +78,7 @@ Place find(const Folders& folders, const save_codec::Owner& owner, const Looker&
     const Look found = look(earlier);
     if (take(earlier, found)) {
         place.move_from = earlier;
+        place.moved = found.bytes;
     } else if (found.kind == Look::Kind::read) {
         place.said.push_back(earlier + ": " + found.verdict.why + "; it stays as it is");
     }

@@ -29,8 +29,18 @@ struct Folders {
     std::optional<std::string> earlier;
 };
 
+// The folders of a run: every save in `chosen` where the user named a
+// folder (--save-dir); else tavik9.sav in the current directory and puzzle
+// files' saves in `data` (the user's data folder, "" where there is none),
+// found also in the current directory, where earlier versions kept them.
+Folders folders_for(const std::string& chosen, const std::string& data);
+
 // NAME in FOLDER ("" is the current directory: NAME alone).
 std::string in_folder(std::string_view folder, std::string_view name);
+
+// The file beside tavik9.sav that keeps the built-in puzzle's marks when it
+// plays with solver keys (save_codec::encode_beside), in the same folder.
+inline constexpr std::string_view builtin_marks = "tavik9.marks";
 
 // The SHA-256 of the puzzle's identity as 64 hex digits, "" for the
 // built-in puzzle; `owner` is what its save must be.
@@ -50,7 +60,8 @@ struct Look {
         read,
     };
     Kind kind = Kind::missing;
-    save_codec::Verdict verdict;  // for a file read
+    std::string bytes;            // for a file read: what it held
+    save_codec::Verdict verdict;  // and what that is
 };
 using Looker = std::function<Look(const std::string& name)>;
 
@@ -58,7 +69,11 @@ struct Place {
     std::optional<save_codec::Save> save;  // the board found, if any
     std::string read_from;                 // the file it came from
     std::string write_to;                  // where the next save goes
-    std::string move_from;          // an earlier place's file, removed once the save is written
+    std::string folder;                    // the folder it goes in ("" for the current one)
+    std::string name;                      // its name there
+    // An earlier place's file and what it held, removed once the save is
+    // written while it still holds that.
+    std::string move_from, moved;
     std::vector<std::string> said;  // one line for each file refused and left as it is
 };
 

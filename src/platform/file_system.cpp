@@ -6,6 +6,14 @@
 
 namespace tavik {
 
+int FileSystem::make_folder(const std::string&) {
+    return 0;
+}
+
+int FileSystem::remove_file(const std::string&) {
+    return ENOSYS;
+}
+
 std::string FileSystem::describe(int error) const {
     if (error == ENXIO) return "not a regular file";
     std::string words = std::strerror(error);

@@ -58,6 +58,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
+# Puzzle files' saves in a data folder of the test's own, not the user's.
+export XDG_DATA_HOME=$work/data
 
 # --- A private X server on a free display: Xvfb picks the first free number
 # itself and writes it once it accepts clients.

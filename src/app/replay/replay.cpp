@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "game/game.h"
+#include "game/save_place.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
 #ifdef _WIN32
@@ -51,8 +52,9 @@ constexpr std::string_view help_text =
     "  --caps-lock on|off  Caps Lock when the game starts (default off)\n"
     "  --out DIR           where the shots are written (default: the current directory;\n"
     "                      created if missing)\n"
-    "  --save-dir DIR      where the save file is read and written (default: the current\n"
-    "                      directory; created if missing)\n"
+    "  --save-dir DIR      where the save files are read and written (created if missing;\n"
+    "                      default: tavik9.sav in the current directory, a puzzle file's\n"
+    "                      save in ${XDG_DATA_HOME:-~/.local/share}/tavik)\n"
     "  --puzzle FILE       play the puzzle FILE (.puz or .ipuz) instead of the built-in one\n"
     "  --describe FILE     read the puzzle FILE (.puz or .ipuz), print it as one JSON\n"
     "                      object and run nothing\n"
@@ -74,7 +76,7 @@ struct Options {
     bool num_lock = true;
     bool caps_lock = false;
     std::string out_dir = ".";
-    std::string save_dir = ".";
+    std::string save_dir;  // "" when not given
     std::string describe;  // the puzzle file to describe, "" for none
     std::string puzzle;    // the puzzle file to play, "" for the built-in one
     std::string script;
@@ -170,27 +172,6 @@ bool make_directory(const std::string& dir, std::string_view what, std::string& 
     }
     return true;
 }
-
-// The save file in another directory than the current one: every name the
-// game hands the file system is taken relative to that directory.
-class FilesIn final : public FileSystem {
-  public:
-    FilesIn(FileSystem& files, std::string directory)
-        : files_(files), prefix_(std::move(directory) + "/") {}
-
-    ReadOutcome read_file(const std::string& name, size_t limit) override {
-        return files_.read_file(prefix_ + name, limit);
-    }
-    ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override {
-        return files_.replace_file(prefix_ + name, contents);
-    }
-    // In the words of the file system underneath (Windows' own on Windows).
-    std::string describe(int error) const override { return files_.describe(error); }
-
-  private:
-    FileSystem& files_;
-    std::string prefix_;
-};
 
 // One line on standard error, whatever the arguments quoted in it hold.
 void report(std::ostream& err, std::string_view message) {
@@ -298,7 +279,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (!parse_script(options.script, steps, error) ||
         !make_directory(options.out_dir, "output directory", error) ||
-        !make_directory(options.save_dir, "save directory", error)) {
+        (!options.save_dir.empty() && !make_directory(options.save_dir, "save directory", error))) {
         report(err, error);
         return usage_status;
     }
@@ -308,14 +289,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     platform.locks = {options.num_lock, options.caps_lock};
     Keyboard keyboard;
     Screen screen{errors};
-    const bool here = options.save_dir == ".";
-    FilesIn files_elsewhere{system_files(), options.save_dir};
-    Game game{screen,
-              keyboard,
-              errors,
-              platform,
-              here ? system_files() : static_cast<FileSystem&>(files_elsewhere),
-              options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle};
+    Game game{screen,         keyboard,
+              errors,         platform,
+              system_files(), options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle};
+    game.save_folders = saves::folders_for(options.save_dir, user_data_folder());
     game.notify = [&](const std::string& line) { report(err, line); };
 
     bool shots_failed = false;
@@ -328,19 +305,13 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
     };
 
-    // The save file as the user named its place.
-    const std::string saved =
-        here ? game.save_file : in_directory(options.save_dir, game.save_file);
     bool ended_by_program = false;
     int status = 0;
     try {
-        status = game.run_to_end(
-            Game::Words::system,
-            [&] {
-                ended_by_program = true;
-                platform.on_shot(std::string(final_shot_name), screen);
-            },
-            saved);
+        status = game.run_to_end(Game::Words::system, [&] {
+            ended_by_program = true;
+            platform.on_shot(std::string(final_shot_name), screen);
+        });
     } catch (const HeadlessPlatform::ScriptEnded&) {
         ended_by_program = false;
         status = game.exit_status();

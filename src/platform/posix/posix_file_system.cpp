@@ -3,6 +3,7 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -236,9 +237,39 @@ ReplaceOutcome PosixFileSystem::replace_file(const std::string& name, std::strin
     return Replacement(calls_, target, contents, target != name).run();
 }
 
+// Each missing folder on the way is made in turn, for the owner alone (a
+// user's data is no one else's to read). One that is there already is
+// passed; a file in its place fails the save's next step.
+int PosixFileSystem::make_folder(const std::string& name) {
+    for (size_t end = name.find('/', 1);; end = name.find('/', end + 1)) {
+        const std::string folder = name.substr(0, end);
+        if (!folder.empty() && folder.back() != '/') {
+            const int error = calls_.make_directory(folder, 0700);
+            if (error != 0 && error != EEXIST) return error;
+        }
+        if (end == std::string::npos) return 0;
+    }
+}
+
+int PosixFileSystem::remove_file(const std::string& name) {
+    return calls_.remove(name);
+}
+
 FileSystem& posix_file_system() {
     static PosixFileSystem files(posix_calls());
     return files;
+}
+
+}  // namespace tavik
+
+namespace tavik {
+
+std::string user_data_folder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') return std::string(data) + "/tavik";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return "";
+    return std::string(home) + "/.local/share/tavik";
 }
 
 }  // namespace tavik

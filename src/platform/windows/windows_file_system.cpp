@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -64,16 +65,6 @@ int errno_of_windows_error(unsigned long code) {
     }
 }
 
-namespace {
-
-constexpr int name_attempts = 100;
-
-int last_error() {
-    return errno_of_windows_error(GetLastError());
-}
-
-// The wide name the calls take; false for a name that is no UTF-8 or that
-// holds a NUL, which would cut it short.
 bool widen(const std::string& name, std::wstring& wide) {
     wide.clear();
     if (name.empty()) return true;
@@ -84,6 +75,25 @@ bool widen(const std::string& name, std::wstring& wide) {
     wide.resize(size_t(size));
     return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), int(name.size()),
                                wide.data(), size) == size;
+}
+
+std::string narrow(const std::wstring& wide) {
+    if (wide.empty() || wide.size() > 0x7FFFFFFF) return "";
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    if (size <= 0) return "";
+    std::string text(size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), text.data(), size, nullptr,
+                        nullptr);
+    return text;
+}
+
+namespace {
+
+constexpr int name_attempts = 100;
+
+int last_error() {
+    return errno_of_windows_error(GetLastError());
 }
 
 // The name with its directory in full and '\' between the parts: a name
@@ -296,6 +306,36 @@ ReplaceOutcome WindowsFileSystem::replace_file(const std::string& name, std::str
     const ReplaceOutcome moved = move_into_place(temporary, target, old_attributes);
     if (moved.error != 0) DeleteFileW(temporary.c_str());
     return moved;
+}
+
+// Each folder on the way is made in turn where it can be; what counts is
+// that the last is a folder at the end (the parts above may be a drive or a
+// share's root, which cannot be made and need not be).
+int WindowsFileSystem::make_folder(const std::string& name) {
+    std::wstring wide;
+    if (!widen(name, wide)) return EINVAL;
+    DWORD code = ERROR_SUCCESS;
+    for (size_t end = wide.find_first_of(L"/\\", 1);; end = wide.find_first_of(L"/\\", end + 1)) {
+        const std::wstring folder = wide.substr(0, end);
+        const wchar_t last = folder.empty() ? L'/' : folder.back();
+        if (last != L'/' && last != L'\\' && last != L':')
+            code = CreateDirectoryW(folder.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+        if (end == std::wstring::npos) break;
+    }
+    if (code == ERROR_SUCCESS || is_directory(GetFileAttributesW(wide.c_str()))) return 0;
+    return errno_of_windows_error(code);
+}
+
+int WindowsFileSystem::remove_file(const std::string& name) {
+    std::wstring wide;
+    if (!widen(name, wide) || wide.empty()) return EINVAL;
+    return DeleteFileW(wide.c_str()) ? 0 : last_error();
+}
+
+std::string user_data_folder() {
+    const wchar_t* data = _wgetenv(L"APPDATA");
+    if (data == nullptr || data[0] == L'\0') return "";
+    return narrow(data) + "\\tavik";
 }
 
 // The words Windows has for each failure, in English like the rest of the
