@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,20 +215,21 @@ TEST(PosixReplace, ATemporaryNameInUseIsPassedOver) {
 }
 
 // The new file keeps the old one's permission bits whatever the umask, with
-// the owner's read and write added, so that the game can read its save again
-// (a save of mode 000 or 0444 stays readable and replaceable); a new file
-// gets 0666 less the umask.
-TEST(PosixReplace, KeepsTheOldPermissionBitsWithTheOwnersReadAndWrite) {
+// the owner's read added, so that the game can read its save again; a new
+// file gets 0666 less the umask. A file its owner may not write (0444, 0000)
+// was protected: it is not replaced, and keeps its bits and its bytes.
+TEST(PosixReplace, KeepsTheOldPermissionBitsAndLeavesAReadOnlyFile) {
     struct Case {
         bool old_file;
         mode_t old_mode;
         mode_t umask;
-        mode_t expected;
+        mode_t expected;  // 0: refused, the old file as it was
     };
-    const Case cases[] = {{true, 0600, 022, 0600}, {true, 0640, 022, 0640}, {true, 0444, 022, 0644},
-                          {true, 0604, 077, 0604}, {true, 0666, 077, 0666}, {true, 0000, 022, 0600},
-                          {true, 0200, 077, 0600}, {true, 0044, 022, 0644}, {true, 0751, 022, 0751},
-                          {false, 0, 022, 0644},   {false, 0, 077, 0600},   {false, 0, 0, 0666}};
+    const Case cases[] = {{true, 0600, 022, 0600}, {true, 0640, 022, 0640}, {true, 0444, 022, 0},
+                          {true, 0604, 077, 0604}, {true, 0666, 077, 0666}, {true, 0000, 022, 0},
+                          {true, 0200, 077, 0600}, {true, 0044, 022, 0},    {true, 0751, 022, 0751},
+                          {true, 0555, 000, 0},    {false, 0, 022, 0644},   {false, 0, 077, 0600},
+                          {false, 0, 0, 0666}};
     for (const Way way : {Way::anonymous, Way::named}) {
         for (const Case& c : cases) {
             ScopedTempDir dir;
@@ -240,10 +242,19 @@ TEST(PosixReplace, KeepsTheOldPermissionBitsWithTheOwnersReadAndWrite) {
             const ReplaceOutcome outcome =
                 PosixFileSystem(calls).replace_file("tavik9.sav", new_contents);
             ::umask(previous);
+            std::ostringstream context;
+            context << way_name(way) << " old " << std::oct << c.old_mode << " umask " << c.umask;
+            if (c.expected == 0) {
+                EXPECT_EQ(outcome.error, read_only_file) << context.str();
+                EXPECT_EQ(read_file("tavik9.sav"), old_contents) << context.str();
+                EXPECT_EQ(mode_of("tavik9.sav"), c.old_mode) << context.str();
+                EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"})
+                    << context.str();
+                continue;
+            }
             ASSERT_EQ(outcome.error, 0) << outcome.step;
             EXPECT_EQ(read_file("tavik9.sav"), new_contents);
-            EXPECT_EQ(mode_of("tavik9.sav"), c.expected)
-                << way_name(way) << " old " << std::oct << c.old_mode << " umask " << c.umask;
+            EXPECT_EQ(mode_of("tavik9.sav"), c.expected) << context.str();
         }
     }
 }
@@ -548,6 +559,10 @@ TEST(MakeFolder, MakesEachMissingFolderForTheOwner) {
     EXPECT_TRUE(std::filesystem::is_directory("a/d"));
     write_file("plain", "x");
     EXPECT_EQ(files.make_folder("plain/inside"), ENOTDIR);
+    ASSERT_EQ(::chmod("plain", 0444), 0);
+    EXPECT_EQ(files.remove_file("plain"), read_only_file) << "a protected file stays";
+    EXPECT_TRUE(std::filesystem::exists("plain"));
+    ASSERT_EQ(::chmod("plain", 0644), 0);
     EXPECT_EQ(files.remove_file("plain"), 0);
     EXPECT_FALSE(std::filesystem::exists("plain"));
     EXPECT_EQ(files.remove_file("plain"), ENOENT);

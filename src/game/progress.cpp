@@ -107,9 +107,11 @@ void Game::write_save_file() {
 
 std::string Game::save_failure_line(Words words, std::string_view shown_name) const {
     if (save_failure.error == 0) return "";
-    const std::string why = words == Words::own ? files.describe(save_failure.error)
-                                                : std::string(save_failure.step) + ": " +
-                                                      std::strerror(save_failure.error);
+    // A read-only file is no step's failure: the same words either way.
+    const std::string why =
+        words == Words::own || save_failure.error == read_only_file
+            ? files.describe(save_failure.error)
+            : std::string(save_failure.step) + ": " + std::strerror(save_failure.error);
     return "could not save " + std::string(shown_name.empty() ? save_file : shown_name) + ": " +
            why;
 }

@@ -18,6 +18,11 @@ struct ReadOutcome {  // errno values, 0 when that step succeeded
     bool at_end = false;  // the whole file was read within the limit
 };
 
+// What a replace or a remove fails with, in place of an errno, for a file
+// that is read-only (its owner may not write it): the player protected that
+// file, and the game leaves it as it is.
+inline constexpr int read_only_file = -1;
+
 struct ReplaceOutcome {
     int error = 0;  // errno, 0 on success
     // Which step failed: "create", "write", "flush", "close", "rename" on
@@ -37,7 +42,8 @@ class FileSystem {
     virtual ReadOutcome read_file(const std::string& name, size_t limit) = 0;
 
     // Replaces the file as a whole or not at all: a failure at any step
-    // leaves the old file as it was and nothing else behind.
+    // leaves the old file as it was and nothing else behind. A read-only
+    // file is not replaced (read_only_file).
     virtual ReplaceOutcome replace_file(const std::string& name, std::string_view contents) = 0;
 
     // Makes the folder `name` and those above it that are missing (only the
@@ -46,12 +52,14 @@ class FileSystem {
     virtual int make_folder(const std::string& name);
 
     // Removes the file `name` (a link itself, not what it names); 0 or the
-    // errno. A file system that cannot remove one says ENOSYS.
+    // errno, read_only_file for a read-only file, which stays. A file system
+    // that cannot remove one says ENOSYS.
     virtual int remove_file(const std::string& name);
 
     // The words a failure of this file system is told in, inside a line
     // ("permission denied"). By default the system's words for the errno;
-    // ENXIO, which the read gives for anything but a regular file, says so.
+    // ENXIO, which the read gives for anything but a regular file, says so,
+    // and so does read_only_file.
     virtual std::string describe(int error) const;
 };
 

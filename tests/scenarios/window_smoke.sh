@@ -601,12 +601,31 @@ for grid in grid-15x15.ipuz grid-21x21.puz; do
     [ "$status" -eq 0 ] || fail "exit status $status after $grid"
 done
 
-# --- 11. The window held to the display: on 1920 x 1080, --scale 3 (1920 x
-# 1440) is lowered to the largest that fits, with one line saying so, and
-# the window lies wholly on the display; --scale 1 stays 640 x 480.
+# --- 10c. The X server killed during play (a session ended, a server
+# crashed): the game ends at once with one line on standard error and status
+# 1, and the save file is as the player last saved it.
+mkdir lost
+cp expected.sav lost/tavik9.sav
+start_game lost
+reference resume expected.sav x "<shot:resume>"
+press x
+wait_for_screen resume
+press c z
+reference typed expected.sav x c z "<shot:typed>"
+wait_for_screen typed
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
+wait_for_end
+[ "$status" -eq 1 ] || fail "exit status $status after the X server was killed during play"
+[ "$(cat lost/stderr)" = "tavik: the connection to the display was lost: the board on the screen was not saved" ] ||
+    fail "stderr after the X server was killed during play: $(cat lost/stderr)"
+cmp lost/tavik9.sav expected.sav || fail "the X server killed during play changed the save file"
+
+# --- 11. The window held to the display: on 1920 x 1080, --scale 3 (1920 x
+# 1440) is lowered to the largest that fits, with one line saying so, and
+# the window lies wholly on the display; --scale 1 stays 640 x 480. (The
+# X server of the earlier steps was ended above.)
 start_xvfb 1920x1080 || start_xvfb 1920x1080 || fail "no 1920 x 1080 X server: $(tail -n 1 xvfb.log)"
 on_display() {
     eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -136,15 +136,17 @@ class Replacement {
     // Where the file system can, the temporary file has no name until it is
     // complete: a save killed before then leaves nothing at all.
     ReplaceOutcome run() {
-        // The new file gets the old one's permission bits, with the owner's
-        // read and write always added: the game must be able to read its
-        // save again and replace it (a save of mode 000 would stay so). A
-        // new file keeps the usual 0666 less the umask, which its creation
-        // gave it. Bits that cannot be read are not guessed at. A link's
-        // file is replaced only when it is a regular file: a link to a
-        // directory or a device is no save to put a file in the place of.
+        // A save its owner may not write was protected by the player: it is
+        // not replaced (root, whom the bits do not stop, included). Any
+        // other keeps its permission bits in the new file, with the owner's
+        // read added, so that the game can read it again. A new file keeps
+        // the usual 0666 less the umask, which its creation gave it. Bits
+        // that cannot be read are not guessed at. A link's file is replaced
+        // only when it is a regular file: a link to a directory or a device
+        // is no save to put a file in the place of.
         int error = calls_.permissions(name_, mode_);
         keep_mode_ = error == 0;
+        if (keep_mode_ && (mode_ & 0200u) == 0) return {read_only_file, "create"};
         if (keep_mode_) mode_ |= 0600u;
         if (error != 0 && (linked_ || !no_regular_file(error))) return {error, "create"};
 
@@ -252,6 +254,8 @@ int PosixFileSystem::make_folder(const std::string& name) {
 }
 
 int PosixFileSystem::remove_file(const std::string& name) {
+    unsigned mode = 0;
+    if (calls_.permissions(name, mode) == 0 && (mode & 0200u) == 0) return read_only_file;
     return calls_.remove(name);
 }
 

@@ -195,31 +195,26 @@ bool write_all(HANDLE file, std::string_view data) {
     return true;
 }
 
-// The attributes of the old file that the new one takes over: everything
-// but read-only, as the new file must stay writable for the next save.
+// The attributes of the old file that the new one takes over (a read-only
+// one is not replaced at all).
 constexpr DWORD kept_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // Puts the complete temporary file in the old one's place in one step: a
-// rename over it (MoveFileExW), done on the disk before it returns. A
-// read-only old file cannot be renamed over, so it loses that attribute
-// first, and gets it back if the rename fails after all. (ReplaceFileW is
-// no single step everywhere: some versions move the old file aside first,
-// so that for a moment no file has its name, and leave a file of their own
-// behind when they fail.)
-ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring& target,
-                               DWORD old_attributes) {
-    const bool read_only = old_attributes != INVALID_FILE_ATTRIBUTES &&
-                           (old_attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (read_only &&
-        !SetFileAttributesW(target.c_str(), old_attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
-        return {last_error(), "rename"};
+// rename over it (MoveFileExW), done on the disk before it returns.
+// (ReplaceFileW is no single step everywhere: some versions move the old
+// file aside first, so that for a moment no file has its name, and leave a
+// file of their own behind when they fail.)
+ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring& target) {
     if (MoveFileExW(temporary.c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return {};
-    const int error = last_error();
-    if (read_only) SetFileAttributesW(target.c_str(), old_attributes);
-    return {error, "rename"};
+    return {last_error(), "rename"};
+}
+
+bool is_read_only(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 }  // namespace
@@ -280,6 +275,8 @@ ReplaceOutcome WindowsFileSystem::replace_file(const std::string& name, std::str
     // A directory in the file's place stays; the save fails where a rename
     // over it would.
     const DWORD old_attributes = GetFileAttributesW(target.c_str());
+    // A read-only save was protected by the player: it stays as it is.
+    if (is_read_only(old_attributes)) return {read_only_file, "create"};
     DWORD attributes =
         old_attributes == INVALID_FILE_ATTRIBUTES ? 0 : old_attributes & kept_attributes;
     if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
@@ -303,7 +300,7 @@ ReplaceOutcome WindowsFileSystem::replace_file(const std::string& name, std::str
     if (!FlushFileBuffers(file)) return abandon({last_error(), "flush"}, true);
     if (!CloseHandle(file)) return abandon({last_error(), "close"}, false);
     if (is_directory(old_attributes)) return abandon({EISDIR, "rename"}, false);
-    const ReplaceOutcome moved = move_into_place(temporary, target, old_attributes);
+    const ReplaceOutcome moved = move_into_place(temporary, target);
     if (moved.error != 0) DeleteFileW(temporary.c_str());
     return moved;
 }
@@ -329,6 +326,7 @@ int WindowsFileSystem::make_folder(const std::string& name) {
 int WindowsFileSystem::remove_file(const std::string& name) {
     std::wstring wide;
     if (!widen(name, wide) || wide.empty()) return EINVAL;
+    if (is_read_only(GetFileAttributesW(wide.c_str()))) return read_only_file;
     return DeleteFileW(wide.c_str()) ? 0 : last_error();
 }
 
