@@ -39,6 +39,12 @@ std::string fixture(const std::string& name) {
     return std::string(TAVIK_SOURCE_DIR) + "/tests/data/puzzles/" + name;
 }
 
+// A name in UTF-8 as every system takes it (Windows would read a narrow
+// one in its ANSI code page).
+bool exists(const std::string& name) {
+    return std::filesystem::exists(std::filesystem::path(std::u8string(name.begin(), name.end())));
+}
+
 TEST(SaveFolders, EachSaveGoesWhereItsKindIsKept) {
     const puzzle::PuzzleFile cat = puzzle::read_puzzle_file(fixture("cat-3x3.puz"));
     ASSERT_TRUE(cat.ok()) << cat.error;
@@ -64,10 +70,10 @@ TEST(SaveFolders, EachSaveGoesWhereItsKindIsKept) {
         args.insert(args.begin(), {"--puzzle", fixture("cat-3x3.puz")});
         const Replayed r = replay_with(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(std::filesystem::exists(at(c.builtin_at, "tavik9.sav")));
-        EXPECT_TRUE(std::filesystem::exists(at(c.puzzle_at, name)));
+        EXPECT_TRUE(exists(at(c.builtin_at, "tavik9.sav")));
+        EXPECT_TRUE(exists(at(c.puzzle_at, name)));
         if (!c.puzzle_at.empty()) {
-            EXPECT_FALSE(std::filesystem::exists(name));
+            EXPECT_FALSE(exists(name));
         }
         if (c.options.empty()) {
             EXPECT_EQ(directory_entries(),
@@ -99,7 +105,7 @@ TEST(SaveFolders, AnEarlierSaveInTheCurrentDirectoryIsReadThenMoved) {
     write_file(name, earlier);
     ASSERT_EQ(run({"x", "<shot:asked>", "c", "<Esc>", "n"}).status, 0);
     EXPECT_EQ(read_file(name), earlier) << "declined: left where it was";
-    EXPECT_FALSE(std::filesystem::exists(dir.data()));
+    EXPECT_FALSE(exists(dir.data()));
 
     // --save-dir: another place, where there is no save of it.
     const Replayed elsewhere = run({"x", "<Esc>", "y"}, {"--save-dir", "other"});
@@ -111,15 +117,17 @@ TEST(SaveFolders, AnEarlierSaveInTheCurrentDirectoryIsReadThenMoved) {
 
     const Replayed moved = run({"x", "c", "<Esc>", "y"});
     ASSERT_EQ(moved.status, 0) << moved.err;
-    EXPECT_FALSE(std::filesystem::exists(name)) << "not moved";
+    EXPECT_FALSE(exists(name)) << "not moved";
     const std::optional<std::string> kept = read_file(dir.data() + "/" + name);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->substr(0, earlier.size()), earlier);
     EXPECT_NE(kept->find("\r\npuzzle " + saves::identity_hash(cat.puzzle) + "\r\n"),
               std::string::npos);
+#ifndef _WIN32
     // Only the owner may look into the folder made for it.
     const auto permissions = std::filesystem::status(dir.data()).permissions();
     EXPECT_EQ(permissions & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+#endif
 
     // The next start finds it in its folder: the current directory has none.
     const Replayed again = run({"x", "<Esc>", "n"});

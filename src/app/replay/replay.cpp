@@ -1,9 +1,9 @@
 #include "app/replay/replay.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -160,12 +160,32 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     return true;
 }
 
+// A name as the system's calls take it: on Windows the UTF-8 of the command
+// line made wide, where a narrow name would be read in the ANSI code page.
+std::filesystem::path path_of(const std::string& name) {
+#ifdef _WIN32
+    std::wstring wide;
+    if (widen(name, wide)) return wide;
+#endif
+    return name;
+}
+
+std::FILE* open_for_writing(const std::string& name) {
+#ifdef _WIN32
+    std::wstring wide;
+    return widen(name, wide) ? _wfopen(wide.c_str(), L"wb") : nullptr;
+#else
+    return std::fopen(name.c_str(), "wb");
+#endif
+}
+
 // Creates `dir` if it does not exist; false, with the reason in `error`, if
 // it cannot be made or is no directory.
 bool make_directory(const std::string& dir, std::string_view what, std::string& error) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir, ec)) {
+    const std::filesystem::path path = path_of(dir);
+    std::filesystem::create_directories(path, ec);
+    if (ec || !std::filesystem::is_directory(path, ec)) {
         error = "cannot create " + std::string(what) + " " + dir +
                 (ec ? ": " + ec.message() : std::string());
         return false;
@@ -183,16 +203,15 @@ void report(std::ostream& err, std::string_view message) {
     err << line << '\n';
 }
 
-bool write_text_rows(const Screen& screen, const std::string& path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+bool write_text_rows(const Screen& screen, std::FILE* file) {
+    std::string rows;
     for (int row = 1; row <= text_rows; ++row) {
         std::string codes;
         for (int column = 1; column <= text_columns; ++column)
             codes += char(screen.text_cell(row, column).character);
-        file << cp437_to_utf8(codes) << '\n';
+        rows += cp437_to_utf8(codes) + '\n';
     }
-    file.close();
-    return bool(file);
+    return std::fwrite(rows.data(), 1, rows.size(), file) == rows.size();
 }
 
 // A name in `directory`, parted by '/' on every system (Windows takes it
@@ -210,8 +229,9 @@ std::string in_directory(const std::string& directory, const std::string& name) 
 // A shot's file written only in part (a full disk, a file-size limit) is
 // no picture of anything: it goes again. Only a regular file is removed,
 // never what a link in its place points to, nor the link.
-void remove_partial(const std::string& path) {
+void remove_partial(const std::string& name) {
     std::error_code ec;
+    const std::filesystem::path path = path_of(name);
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
         std::filesystem::remove(path, ec);
 }
@@ -224,7 +244,11 @@ bool write_shot(const Screen& shown, const std::string& base, std::string& error
         if (text && shown.state().mode != Mode::text) break;
         const std::string path = base + (text ? ".txt" : ".png");
         errno = 0;
-        if (text ? write_text_rows(shown, path) : write_png(shown, path)) continue;
+        std::FILE* file = open_for_writing(path);
+        bool written =
+            file != nullptr && (text ? write_text_rows(shown, file) : write_png(shown, file));
+        if (file != nullptr) written = std::fclose(file) == 0 && written;
+        if (written) continue;
         const int reason = errno;
         remove_partial(path);
         error =
