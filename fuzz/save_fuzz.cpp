@@ -61,6 +61,14 @@ void check_at(bool ok, int line) {
 }
 #define check(ok) check_at((ok), __LINE__)
 
+// The one key the continue-or-renew prompt is answered with.
+std::vector<ScriptStep> continue_key() {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    parse_script("c", steps, error);
+    return steps;
+}
+
 // A 3 x 3 puzzle without blocks: nine squares.
 const puzzle::Puzzle& small_puzzle() {
     static const puzzle::Puzzle p = [] {
@@ -111,12 +119,9 @@ void check_small_game(const std::string& bytes) {
     const std::string own = saves::long_name(owner.puzzle);
     MemoryFiles files;
     files.files[shared] = bytes;
-    std::vector<ScriptStep> steps;
-    std::string error;
-    parse_script("c", steps, error);
     static ErrorTrap errors;
     errors.install();
-    HeadlessPlatform platform(std::move(steps));
+    HeadlessPlatform platform(continue_key());
     Keyboard keyboard;
     Screen screen(errors);
     Game game(screen, keyboard, errors, platform, files, p);
@@ -151,9 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryFiles files;
     files.files[save_file_name] = bytes;
 
-    std::vector<ScriptStep> steps;
-    std::string error;
-    parse_script("c", steps, error);
     // The board as the key loop finds it, drawn once and copied for each run.
     static ErrorTrap errors;
     static const Screen board = [] {
@@ -170,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return screen;
     }();
     errors.install();
-    HeadlessPlatform platform(std::move(steps));
+    HeadlessPlatform platform(continue_key());
     Keyboard keyboard;
     Screen screen(board);
     Game game(screen, keyboard, errors, platform, files);

@@ -20,27 +20,14 @@
 #include "harness.h"
 #include "play_helpers.h"
 #include "puzzle/puzzle.h"
+#include "replay_run.h"
 
 namespace tavik {
 namespace {
 
-std::string fixture(const std::string& name) {
-    return std::string(TAVIK_SOURCE_DIR) + "/tests/data/puzzles/" + name;
-}
-
-struct Replay {
-    int status = 0;
-    std::string out, err;
-};
-
-Replay replay_with(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Replay r;
-    r.status = replay::main(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+using testing::fixture;
+using testing::replay_with;
+using Replay = testing::Replayed;
 
 TEST(PuzzleStart, TheReplayPlaysAPuzzleFileAndSavesItUnderItsOwnName) {
     testing::ScopedTempDir dir;

@@ -4,40 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/replay/replay.h"
 #include "fake_file_system.h"
 #include "file_helpers.h"
 #include "game/save_place.h"
 #include "harness.h"
 #include "puzzle/puzzle.h"
 #include "puzzle_fixtures.h"
+#include "replay_run.h"
 
 namespace tavik::testing {
 namespace {
 
 const std::string ff(1, '\xFF');
-
-struct Replayed {
-    int status = 0;
-    std::string out, err;
-};
-
-Replayed replay_with(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    Replayed r;
-    r.status = replay::main(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-std::string fixture(const std::string& name) {
-    return std::string(TAVIK_SOURCE_DIR) + "/tests/data/puzzles/" + name;
-}
 
 // A name in UTF-8 as every system takes it (Windows would read a narrow
 // one in its ANSI code page).

@@ -438,19 +438,24 @@ press space
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after Esc on the title"
 
+# A game started in DIR on the saved board, continued, and "z" typed there.
+start_typed() {  # DIR
+    mkdir "$1"
+    cp expected.sav "$1/tavik9.sav"
+    start_game "$1"
+    reference resume expected.sav x "<shot:resume>"
+    press x
+    wait_for_screen resume
+    press c z
+    reference typed expected.sav x c z "<shot:typed>"
+    wait_for_screen typed
+}
+
 # --- 5. Another program destroys the window during play (a crashed window
 # manager does the same): the game ends at once as a close at a prompt does,
 # without writing the save file (which the typed letter would change), with
 # status 0 and nothing on stderr.
-mkdir five
-cp expected.sav five/tavik9.sav
-start_game five
-reference resume expected.sav x "<shot:resume>"
-press x
-wait_for_screen resume
-press c z
-reference typed expected.sav x c z "<shot:typed>"
-wait_for_screen typed
+start_typed five
 xdotool windowclose "$window"
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after the window was destroyed"
@@ -604,15 +609,7 @@ done
 # --- 10c. The X server killed during play (a session ended, a server
 # crashed): the game ends at once with one line on standard error and status
 # 1, and the save file is as the player last saved it.
-mkdir lost
-cp expected.sav lost/tavik9.sav
-start_game lost
-reference resume expected.sav x "<shot:resume>"
-press x
-wait_for_screen resume
-press c z
-reference typed expected.sav x c z "<shot:typed>"
-wait_for_screen typed
+start_typed lost
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
@@ -685,15 +682,7 @@ wait_for_end
 # manager each fullscreen toggle holds the game up for a moment; two SIGTERMs
 # sent during a burst of toggles are two requests: the first acts as Esc,
 # the second ends the program at the save prompt, without writing.
-mkdir busy
-cp expected.sav busy/tavik9.sav
-start_game busy
-reference resume expected.sav x "<shot:resume>"
-press x
-wait_for_screen resume
-press c z
-reference typed expected.sav x c z "<shot:typed>"
-wait_for_screen typed
+start_typed busy
 xdotool key --delay 0 $(printf 'F11 %.0s' $(seq 20))
 sleep 0.1
 kill -TERM "$game_pid"
