@@ -260,9 +260,8 @@ class MacroRunner {
         const uint16_t id =
             uint16_t(uint8_t(text_[pos_ + 1]) | (unsigned(uint8_t(text_[pos_ + 2])) << 8));
         pos_ += 3;
-        const auto found = screen_.references_.find(id);
-        if (found == screen_.references_.end()) return fail(error_code::illegal_function_call);
-        const Screen::Reference& ref = found->second;
+        if (id == 0 || id > screen_.references_.size()) return fail(error_code::illegal_function_call);
+        const Screen::Reference& ref = screen_.references_[id - 1u];
         if (type == integer_reference && ref.integer) {
             value = *ref.integer;
             return true;
@@ -299,9 +298,9 @@ std::string Screen::reference_to(const std::string& variable) {
 
 std::string Screen::make_reference(Reference ref) {
     uint16_t id = 0;
-    for (const auto& [known_id, known] : references_) {
-        if (known.integer == ref.integer && known.text == ref.text) {
-            id = known_id;
+    for (size_t i = 0; i < references_.size(); ++i) {
+        if (references_[i].integer == ref.integer && references_[i].text == ref.text) {
+            id = uint16_t(i + 1);
             break;
         }
     }
@@ -309,7 +308,10 @@ std::string Screen::make_reference(Reference ref) {
         id = next_reference_;
         next_reference_ = uint16_t(next_reference_ + 1);
         if (next_reference_ == 0) next_reference_ = 1;  // 0 stands for "not registered"
-        references_[id] = ref;
+        if (id > references_.size())
+            references_.push_back(ref);
+        else
+            references_[id - 1u] = ref;  // numbers come round again after 65,535
     }
     std::string text(3, '\0');
     text[0] = ref.integer ? integer_reference : text_reference;

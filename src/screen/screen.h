@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/errors.h"
@@ -166,7 +165,8 @@ class Screen {
     ScreenState state_;
     std::array<uint8_t, screen_width * screen_height> pixels_{};
     std::array<TextCell, text_columns * text_rows> text_{};
-    std::unordered_map<uint16_t, Reference> references_;
+    // Reference n is references_[n - 1]: numbers are handed out in turn.
+    std::vector<Reference> references_;
     uint16_t next_reference_ = 1;
     uint64_t generation_ = 0;
     // Drawing adds to it, the presenting backend takes it (a const view of
