@@ -606,6 +606,50 @@ TEST(Presenting, EveryTargetPixelIsTheTwoTapBlendOfItsPictureNeighbours) {
     }
 }
 
+// A buffer that holds only a part of the window (the page's one put) takes
+// a change's pixels as a buffer of the whole window does: the window
+// rectangle the presenter names for it, and nothing outside it. At sizes
+// that blend and sizes that do not, letterboxed or not, for rectangles at
+// the picture's edges and inside, and one that draws nothing.
+TEST(Presenting, APartOfTheWindowIsDrawnAsTheWholeWindowIs) {
+    struct Case {
+        int tw, th;
+    };
+    std::vector<uint8_t> picture(size_t(40) * 30);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t((i * 7 + i / 40 * 3) % 16);
+    const IndexedPicture indexed{picture.data(), 40, 30};
+    for (const Case& c : {Case{97, 71}, Case{80, 60}, Case{130, 70}, Case{23, 17}}) {
+        std::vector<uint32_t> whole(size_t(c.tw) * size_t(c.th));
+        Presenter full(ScaleMode::sharp, PixelOrder::argb_words, Narrowing::by_caller);
+        full.present(indexed, {}, true, {whole.data(), c.tw, c.tw, c.th});
+        Presenter part(ScaleMode::sharp, PixelOrder::argb_words, Narrowing::by_caller);
+        part.fit(indexed, c.tw, c.th);
+        EXPECT_EQ(part.frame().area(), full.frame().area());
+        for (const Rect& r : {Rect{0, 0, 40, 1}, Rect{3, 4, 9, 11}, Rect{39, 29, 40, 30},
+                              Rect{0, 12, 40, 30}, Rect{-5, -5, 2, 2}, Rect{50, 0, 60, 4}}) {
+            const Rect put = part.window_rect(r);
+            if (r.left >= 40) {
+                EXPECT_TRUE(put.empty());
+                continue;
+            }
+            ASSERT_FALSE(put.empty());
+            const uint32_t outside = 0x12345678;
+            std::vector<uint32_t> pixels(size_t(put.width()) * size_t(put.height()), outside);
+            const std::vector<Rect> sent =
+                part.present(indexed, std::span<const Rect>(&r, 1), false,
+                             {pixels.data(), put.width(), c.tw, c.th, put.left, put.top});
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], put);
+            for (int y = put.top; y < put.bottom; ++y)
+                for (int x = put.left; x < put.right; ++x)
+                    ASSERT_EQ(
+                        pixels[size_t(y - put.top) * size_t(put.width()) + size_t(x - put.left)],
+                        whole[size_t(y) * size_t(c.tw) + size_t(x)])
+                        << c.tw << "x" << c.th << " at " << x << "," << y;
+        }
+    }
+}
+
 // A rectangle whose pixels are as they were shown draws nothing where the
 // presenter narrows, and is drawn as it is where the caller has narrowed;
 // either way the target ends the same, and a narrowed change is its pixels'

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,9 +131,11 @@ int main() {
     WebPlatform platform;
     ErrorTrap errors;
     Keyboard keyboard;
-    Screen screen{errors};
+    // The screen's pixels (300 KB) are the heap's, not the stack's: the
+    // stack is sized to the game's calls.
+    const auto screen = std::make_unique<Screen>(errors);
     SaidStorage files{local_storage_file_system()};
-    Game game{screen, keyboard, errors, platform, files, *playing};
+    Game game{*screen, keyboard, errors, platform, files, *playing};
     // The page has no standard error anyone reads: the game's notices (a save
     // that cannot be read) and a failed save are said beside the canvas.
     game.notify = say;

@@ -9,9 +9,10 @@
 // them (poll_input, wait_input) belong to the platform seam.
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
+
+#include "core/fifo.h"
 
 namespace tavik {
 
@@ -103,7 +104,7 @@ class Keyboard {
         int scan;
         std::optional<Click> click;  // a click rather than a key
     };
-    std::deque<Pending> queue_;
+    Fifo<Pending> queue_;
     uint8_t flags_ = 0;
 };
 

@@ -120,6 +120,25 @@ void Presenter::layout(const IndexedPicture& picture, const PixelTarget& target)
     for (auto& row : rows_) row.assign(size_t(frame_.area().width()), 0);
 }
 
+void Presenter::fit(const IndexedPicture& picture, int width, int height) {
+    if (width != target_width_ || height != target_height_ || picture.width != picture_width_ ||
+        picture.height != picture_height_)
+        layout(picture, {nullptr, 0, width, height});
+}
+
+Rect Presenter::window_rect(const Rect& changed) const {
+    const Rect r{std::max(changed.left, 0), std::max(changed.top, 0),
+                 std::min(changed.right, picture_width_),
+                 std::min(changed.bottom, picture_height_)};
+    if (r.empty()) return {};
+    const Rect& area = frame_.area();
+    const Rect in_frame{x_.reach[size_t(r.left)], y_.reach[size_t(r.top)],
+                        x_.reach_end[size_t(r.right - 1)], y_.reach_end[size_t(r.bottom - 1)]};
+    if (in_frame.empty()) return {};
+    return {in_frame.left + area.left, in_frame.top + area.top, in_frame.right + area.left,
+            in_frame.bottom + area.top};
+}
+
 std::vector<Rect> Presenter::present(const IndexedPicture& picture, std::span<const Rect> changed,
                                      bool whole, const PixelTarget& target) {
     if (target.width != target_width_ || target.height != target_height_ ||
@@ -253,8 +272,8 @@ void Presenter::draw(const IndexedPicture& picture, const Rect& in_frame,
 
     const uint32_t* previous = nullptr;
     for (int y = in_frame.top; y < in_frame.bottom; ++y) {
-        uint32_t* out = target.pixels + size_t(area.top + y) * size_t(target.pitch) +
-                        size_t(area.left) + size_t(left);
+        uint32_t* out = target.pixels + size_t(area.top + y - target.top) * size_t(target.pitch) +
+                        size_t(area.left + left - target.left);
         const Tap& v = y_.taps[size_t(y)];
         // Window rows that show the same picture rows alike are copies.
         if (previous && v == y_.taps[size_t(y - 1)]) {

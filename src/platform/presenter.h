@@ -22,11 +22,14 @@ namespace tavik {
 // image data; on a little-endian machine the words read 0xAABBGGRR).
 enum class PixelOrder { argb_words, rgba_bytes };
 
-// A window's pixels in 32-bit words (alpha always 0xFF).
+// A window's pixels in 32-bit words (alpha always 0xFF). The buffer may
+// hold only a part of the window, the rectangle from window pixel (left,
+// top) on: then only what lies in it is drawn there (never the whole).
 struct PixelTarget {
     uint32_t* pixels = nullptr;
     int pitch = 0;  // words from one row to the next
     int width = 0, height = 0;
+    int left = 0, top = 0;
 };
 
 // The colour of a palette index as a target pixel.
@@ -77,6 +80,12 @@ class Presenter {
                               bool whole, const PixelTarget& target);
 
     const Frame& frame() const { return frame_; }
+
+    // Lays the picture out in a window of this size, as the next present
+    // would, without drawing; `window_rect` is then the window rectangle a
+    // changed picture rectangle is drawn in (empty where it draws nothing).
+    void fit(const IndexedPicture& picture, int width, int height);
+    Rect window_rect(const Rect& changed) const;
 
   private:
     struct Axis {

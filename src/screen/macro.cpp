@@ -260,7 +260,8 @@ class MacroRunner {
         const uint16_t id =
             uint16_t(uint8_t(text_[pos_ + 1]) | (unsigned(uint8_t(text_[pos_ + 2])) << 8));
         pos_ += 3;
-        if (id == 0 || id > screen_.references_.size()) return fail(error_code::illegal_function_call);
+        if (id == 0 || id > screen_.references_.size())
+            return fail(error_code::illegal_function_call);
         const Screen::Reference& ref = screen_.references_[id - 1u];
         if (type == integer_reference && ref.integer) {
             value = *ref.integer;

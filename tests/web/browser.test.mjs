@@ -623,9 +623,21 @@ test("a change puts on the canvas only what it changed; a new picture size puts 
   ];
   const game = await openPage(chromium.browser, server.url, { before: recordPuts });
   const takePuts = () => game.page.evaluate(() => window.__puts.splice(0));
+  // A whole picture goes out in full-width bands, top to bottom: the
+  // rectangle the bands from the first of `puts` on cover together, with
+  // the canvas's size at the last of them.
+  const whole = (puts) => {
+    let bottom = 0, canvas = null;
+    for (const put of puts) {
+      if (put.rect[0] !== 0 || put.rect[1] !== bottom || put.rect[2] !== puts[0].rect[2]) break;
+      bottom = put.rect[3];
+      canvas = put.canvas;
+    }
+    return { rect: [0, 0, puts[0].rect[2], bottom], canvas };
+  };
   try {
     await game.settle("the title", { blinking: true });
-    assert.deepEqual((await takePuts())[0], { rect: [0, 0, 640, 480], canvas: [640, 480] });
+    assert.deepEqual(whole(await takePuts()), { rect: [0, 0, 640, 480], canvas: [640, 480] });
     await game.type(["x"]);
     await game.settle("the board");
     await takePuts();
@@ -645,7 +657,9 @@ test("a change puts on the canvas only what it changed; a new picture size puts 
     // on it, the text screen, does nothing.
     await game.type(["<Esc>", "y"]);
     await game.settle("the closing screen");
-    assert.deepEqual((await takePuts()).at(-1), { rect: [0, 0, 640, 400], canvas: [640, 400] });
+    const closingPuts = await takePuts();
+    const closingStart = closingPuts.findLastIndex((put) => put.rect[0] === 0 && put.rect[1] === 0);
+    assert.deepEqual(whole(closingPuts.slice(closingStart)), { rect: [0, 0, 640, 400], canvas: [640, 400] });
     const closing = await game.screen();
     await game.point(320, 200);
     await game.settle("the click");

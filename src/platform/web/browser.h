@@ -10,16 +10,17 @@ extern "C" {
 // Starts taking the page's key events and the canvas's mouse and touch
 // events; the test seam's flags start over.
 void tavik_web_start();
-// Puts `count` rectangles (left, top, right, bottom: four numbers each) of a
-// picture of RGBA pixels on the canvas, resizing its backing store to the
-// picture (640 x 480 graphics, 640 x 400 text); a canvas resized is blank,
-// and takes the whole picture.
-void tavik_web_present(const uint8_t* rgba, int width, int height, const int32_t* rects, int count,
-                       int text_mode);
-// Puts `count` rectangles of the view's pixels (RGBA, the frame the page
-// measured, in device pixels) on the view the player sees.
-void tavik_web_present_view(const uint8_t* rgba, int width, int height, const int32_t* rects,
-                            int count);
+// Puts `width` x `height` RGBA pixels on the 1:1 canvas at (left, top),
+// resizing its backing store first to the picture's size (640 x 480
+// graphics, 640 x 400 text); a canvas resized is blank, and takes the whole
+// picture.
+void tavik_web_present(const uint8_t* rgba, int left, int top, int width, int height,
+                       int screen_width, int screen_height, int text_mode);
+// Makes the view the player sees `width` x `height` (the frame the page
+// measured, in device pixels) and all black, for a view drawn whole.
+void tavik_web_view_black(int width, int height);
+// Puts `width` x `height` RGBA pixels of the view at (left, top).
+void tavik_web_present_view(const uint8_t* rgba, int left, int top, int width, int height);
 // Suspends the program until a key comes, or until `milliseconds` have
 // passed when that is not negative. A click wakes only a sleep with no end:
 // a pause lets its time pass whatever is clicked. The tab is idle meanwhile.

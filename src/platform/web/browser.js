@@ -34,9 +34,10 @@ mergeInto(LibraryManager.library, {
     keyBytes: 128,
     context: null,
     viewContext: null,
-    // One ImageData for each picture put (the screen, the view), a view of
-    // the program's memory kept while the picture and the memory stay
-    // where they are: a present makes no new one.
+    // One ImageData for each canvas put on (the screen, the view), a view
+    // of the program's memory kept while the pixels put, their size and the
+    // memory stay where they are: a put of the same size as the last makes
+    // no new one.
     images: {},
     imageOf: function(slot, rgba, width, height) {
       var kept = TavikPage.images[slot];
@@ -458,32 +459,19 @@ mergeInto(LibraryManager.library, {
   },
 
   tavik_web_present__deps: ['$TavikPage'],
-  tavik_web_present: function(rgba, width, height, rects, count, textMode) {
+  tavik_web_present: function(rgba, left, top, width, height, screenWidth, screenHeight, textMode) {
     var canvas = Module['canvas'];
-    var whole = false;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      whole = true;
+    if (canvas.width !== screenWidth || canvas.height !== screenHeight) {
+      canvas.width = screenWidth;
+      canvas.height = screenHeight;
     }
     if (!TavikPage.context) TavikPage.context = canvas.getContext('2d', {alpha: false});
-    // A view of the program's picture, not a copy: only the rectangles are
-    // taken from it.
-    var image = TavikPage.imageOf('screen', rgba, width, height);
-    if (whole) {
-      TavikPage.context.putImageData(image, 0, 0);
-    } else {
-      for (var i = 0, at = rects >> 2; i < count; ++i, at += 4) {
-        var left = HEAP32[at], top = HEAP32[at + 1];
-        TavikPage.context.putImageData(image, 0, 0, left, top, HEAP32[at + 2] - left,
-                                       HEAP32[at + 3] - top);
-      }
-    }
+    TavikPage.context.putImageData(TavikPage.imageOf('screen', rgba, width, height), left, top);
     Module['tavik'].mode = textMode ? 'text' : 'graphics';
   },
 
-  tavik_web_present_view__deps: ['$TavikPage'],
-  tavik_web_present_view: function(rgba, width, height, rects, count) {
+  tavik_web_view_black__deps: ['$TavikPage'],
+  tavik_web_view_black: function(width, height) {
     var view = Module['view'];
     if (view.width !== width || view.height !== height) {
       view.width = width;
@@ -491,12 +479,13 @@ mergeInto(LibraryManager.library, {
       TavikPage.viewContext = null;
     }
     if (!TavikPage.viewContext) TavikPage.viewContext = view.getContext('2d', {alpha: false});
-    var image = TavikPage.imageOf('view', rgba, width, height);
-    for (var i = 0, at = rects >> 2; i < count; ++i, at += 4) {
-      var left = HEAP32[at], top = HEAP32[at + 1];
-      TavikPage.viewContext.putImageData(image, 0, 0, left, top, HEAP32[at + 2] - left,
-                                         HEAP32[at + 3] - top);
-    }
+    TavikPage.viewContext.fillStyle = '#000';
+    TavikPage.viewContext.fillRect(0, 0, width, height);
+  },
+
+  tavik_web_present_view__deps: ['$TavikPage'],
+  tavik_web_present_view: function(rgba, left, top, width, height) {
+    TavikPage.viewContext.putImageData(TavikPage.imageOf('view', rgba, width, height), left, top);
   },
 
   // One timer for a pause, none while waiting for a key: the tab sleeps.

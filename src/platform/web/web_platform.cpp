@@ -52,22 +52,30 @@ void give(Keyboard& keyboard, const std::variant<KeyPress, Click>& press) {
         keyboard.click(std::get<Click>(press));
 }
 
-// The rectangles as the page puts them, as left, top, right, bottom: one
-// put costs about what a few hundred pixels do, so a rectangle near
-// another (the two ends of a moved underline, a clue's number and its
-// words) goes out with it as one, where the two together cover little more
-// than each alone (a quarter more, and a few hundred pixels). The pixels between are in the image
-// as they are shown.
-void put_rects(std::span<const Rect> rects, std::vector<Rect>& merged, std::vector<int32_t>& out) {
+// The pixels a put of picture rectangle `r` takes: on the view, those of
+// the window rectangle the presenter draws it in; on the 1:1 canvas (no
+// presenter), its own.
+long put_size(const Rect& r, const Presenter* presenter) {
+    const Rect put = presenter ? presenter->window_rect(r) : r;
+    return long(put.width()) * long(put.height());
+}
+
+// The rectangles as the page puts them: one put costs about what a few
+// hundred pixels do, so a rectangle near another (the two ends of a moved
+// underline, a clue's number and its words) goes out with it as one, where
+// the two together put little more than each alone (a quarter more, and a
+// few hundred pixels). The pixels between are drawn again as they are
+// shown.
+void merge_near(std::vector<Rect>& rects, const Presenter* presenter) {
     constexpr long slack = 512;
-    const auto area = [](const Rect& a) { return long(a.width()) * long(a.height()); };
-    merged.clear();
+    std::vector<Rect> merged;
     for (Rect r : rects) {
         for (size_t i = 0; i < merged.size();) {
             const Rect& p = merged[i];
             const Rect both{std::min(p.left, r.left), std::min(p.top, r.top),
                             std::max(p.right, r.right), std::max(p.bottom, r.bottom)};
-            if (area(both) <= (area(p) + area(r)) * 5 / 4 + slack) {
+            if (put_size(both, presenter) <=
+                (put_size(p, presenter) + put_size(r, presenter)) * 5 / 4 + slack) {
                 r = both;
                 merged.erase(merged.begin() + long(i));
                 i = 0;  // the larger one may now reach another
@@ -77,15 +85,41 @@ void put_rects(std::span<const Rect> rects, std::vector<Rect>& merged, std::vect
         }
         merged.push_back(r);
     }
-    out.clear();
-    for (const Rect& r : merged) out.insert(out.end(), {r.left, r.top, r.right, r.bottom});
+    rects.swap(merged);
+}
+
+// The pixels of one put, made just before it: the canvases hold the
+// pictures they show, and the program keeps no copy of their pixels, only
+// this, for the most one put takes (a larger change goes out in bands of
+// rows; only a single row wider than that makes it larger).
+constexpr long put_pixels = long(1) << 16;
+uint32_t* put_buffer(long pixels) {
+    static std::vector<uint32_t> buffer;
+    if (buffer.size() < size_t(std::max(pixels, put_pixels)))
+        buffer.resize(size_t(std::max(pixels, put_pixels)));
+    return buffer.data();
+}
+
+// The bands of whole picture rows of `r`, each as large as one put takes
+// (a row that does not fit goes alone).
+std::vector<Rect> bands_of(const Rect& r, const Presenter* presenter) {
+    std::vector<Rect> bands;
+    for (int top = r.top; top < r.bottom;) {
+        int bottom = top + 1;
+        while (bottom < r.bottom &&
+               put_size({r.left, top, r.right, bottom + 1}, presenter) <= put_pixels)
+            ++bottom;
+        bands.push_back({r.left, top, r.right, bottom});
+        top = bottom;
+    }
+    return bands;
 }
 
 // What the player sees: the picture scaled sharply into the frame the page
-// measured for it, in device pixels. It keeps the picture as the canvases
-// show it, so that a new frame size is drawn at once, after the end too;
-// the backend narrows each change against that copy, which brings it up to
-// date.
+// measured for it, in device pixels. It keeps the picture's indices as the
+// canvases show them, so that a new frame size is drawn at once, after the
+// end too; the backend narrows each change against that copy, which brings
+// it up to date.
 class View {
   public:
     // The picture's colour indices as last shown (none before the first
@@ -109,29 +143,38 @@ class View {
         if (width == frame_width_ && height == frame_height_) return;
         frame_width_ = std::max(width, 0);
         frame_height_ = std::max(height, 0);
-        // Not filled: a new size draws every pixel before any is put.
-        pixels_.reset(new uint32_t[size_t(frame_width_) * size_t(frame_height_)]);
         if (!picture_.empty()) draw({}, true);
     }
 
   private:
     void draw(std::span<const Rect> changed, bool whole) {
         if (frame_width_ == 0 || frame_height_ == 0 || picture_.empty()) return;
-        const std::vector<Rect> sent =
-            presenter_.present({picture_.data(), width_, height_}, changed, whole,
-                               {pixels_.get(), frame_width_, frame_width_, frame_height_});
-        put_rects(sent, merged_, rects_);
-        tavik_web_present_view(reinterpret_cast<const uint8_t*>(pixels_.get()), frame_width_,
-                               frame_height_, rects_.data(), int(rects_.size() / 4));
+        const IndexedPicture picture{picture_.data(), width_, height_};
+        presenter_.fit(picture, frame_width_, frame_height_);
+        // A whole view starts black, the bars around the frame with it.
+        if (whole) tavik_web_view_black(frame_width_, frame_height_);
+        rects_.assign(changed.begin(), changed.end());
+        if (whole) rects_.assign(1, Rect{0, 0, width_, height_});
+        merge_near(rects_, &presenter_);
+        for (const Rect& r : rects_) {
+            for (const Rect& band : bands_of(r, &presenter_)) {
+                const Rect put = presenter_.window_rect(band);
+                if (put.empty()) continue;
+                uint32_t* pixels = put_buffer(put_size(band, &presenter_));
+                presenter_.present(
+                    picture, {&band, 1}, false,
+                    {pixels, put.width(), frame_width_, frame_height_, put.left, put.top});
+                tavik_web_present_view(reinterpret_cast<const uint8_t*>(pixels), put.left, put.top,
+                                       put.width(), put.height());
+            }
+        }
     }
 
     Presenter presenter_{ScaleMode::whole_window, PixelOrder::rgba_bytes, Narrowing::by_caller};
     std::vector<uint8_t> picture_;
     int width_ = 0, height_ = 0;
-    std::unique_ptr<uint32_t[]> pixels_;
     int frame_width_ = 0, frame_height_ = 0;
-    std::vector<Rect> merged_;
-    std::vector<int32_t> rects_;
+    std::vector<Rect> rects_;
 };
 
 View& view() {
@@ -157,7 +200,7 @@ void WebPlatform::resume(std::string_view puzzle) {
     std::free(text);
     // The page writes only tokens the replay driver reads; a journal that
     // holds anything else is not played at all, rather than a part of it.
-    std::deque<std::variant<KeyPress, Click>> presses;
+    Fifo<std::variant<KeyPress, Click>> presses;
     for (size_t at = 0; at < tokens.size();) {
         const size_t end = std::min(tokens.find(' ', at), tokens.size());
         const auto press = press_of_token(std::string_view(tokens).substr(at, end - at));
@@ -219,7 +262,6 @@ void WebPlatform::present(Screen& screen) {
     const size_t width = size_t(picture.width);
     changed_.clear();
     if (resized) {
-        rgba_.reset(new uint32_t[width * size_t(picture.height)]);
         presented_width_ = picture.width;
         presented_height_ = picture.height;
         changed_.push_back(all);
@@ -242,14 +284,20 @@ void WebPlatform::present(Screen& screen) {
         view().take(picture);
     else
         view().update(changed_);
-    for (const Rect& r : changed_)
-        for (int y = r.top; y < r.bottom; ++y) {
-            const size_t at = size_t(y) * width + size_t(r.left);
-            to_colours(picture.pixels + at, rgba_.get() + at, size_t(r.width()), colours);
+    merge_near(changed_, nullptr);
+    const int text_mode = presented_mode_ == Mode::text ? 1 : 0;
+    for (const Rect& r : changed_) {
+        for (const Rect& band : bands_of(r, nullptr)) {
+            uint32_t* pixels = put_buffer(put_size(band, nullptr));
+            for (int y = band.top; y < band.bottom; ++y)
+                to_colours(picture.pixels + size_t(y) * width + size_t(band.left),
+                           pixels + size_t(y - band.top) * size_t(band.width()),
+                           size_t(band.width()), colours);
+            tavik_web_present(reinterpret_cast<const uint8_t*>(pixels), band.left, band.top,
+                              band.width(), band.height(), picture.width, picture.height,
+                              text_mode);
         }
-    put_rects(changed_, merged_, sent_);
-    tavik_web_present(reinterpret_cast<const uint8_t*>(rgba_.get()), picture.width, picture.height,
-                      sent_.data(), int(sent_.size() / 4), presented_mode_ == Mode::text ? 1 : 0);
+    }
 }
 
 void WebPlatform::deliver(Keyboard& keyboard) {

@@ -7,13 +7,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "core/fifo.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
@@ -78,20 +78,15 @@ class WebPlatform final : public Platform {
     bool replaying() const { return !replaying_.empty(); }
 
     // Presses from the page not yet delivered, keys and clicks in turn.
-    std::deque<std::variant<KeyPress, Click>> presses_;
+    Fifo<std::variant<KeyPress, Click>> presses_;
     // The journal's presses not yet played again.
-    std::deque<std::variant<KeyPress, Click>> replaying_;
-    // The 1:1 canvas's colours of the picture it shows (its indices are the
-    // view's copy), and its size (none yet: 0 x 0). Made without filling
-    // them: a new size converts the whole picture.
-    std::unique_ptr<uint32_t[]> rgba_;
+    Fifo<std::variant<KeyPress, Click>> replaying_;
+    // The size of the picture the 1:1 canvas shows (none yet: 0 x 0).
     int presented_width_ = 0, presented_height_ = 0;
     Mode presented_mode_ = Mode::graphics;
     std::vector<uint8_t> text_pixels_;
-    // The rectangles of one present, each as it changed, the same with near
-    // ones merged, and those as left, top, right, bottom for the page.
-    std::vector<Rect> changed_, merged_;
-    std::vector<int32_t> sent_;
+    // The rectangles of one present, each as it changed.
+    std::vector<Rect> changed_;
     // What the page was last told of the screen.
     std::optional<ScreenSummary> described_;
 };
