@@ -17,8 +17,8 @@ void tavik_web_start();
 void tavik_web_present(const uint8_t* rgba, int left, int top, int width, int height,
                        int screen_width, int screen_height, int text_mode);
 // Makes the view the player sees `width` x `height` (the frame the page
-// measured, in device pixels) and all black, for a view drawn whole.
-void tavik_web_view_black(int width, int height);
+// measured, in device pixels), for a view drawn whole.
+void tavik_web_view_size(int width, int height);
 // Puts `width` x `height` RGBA pixels of the view at (left, top).
 void tavik_web_present_view(const uint8_t* rgba, int left, int top, int width, int height);
 // Suspends the program until a key comes, or until `milliseconds` have

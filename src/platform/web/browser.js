@@ -470,8 +470,8 @@ mergeInto(LibraryManager.library, {
     Module['tavik'].mode = textMode ? 'text' : 'graphics';
   },
 
-  tavik_web_view_black__deps: ['$TavikPage'],
-  tavik_web_view_black: function(width, height) {
+  tavik_web_view_size__deps: ['$TavikPage'],
+  tavik_web_view_size: function(width, height) {
     var view = Module['view'];
     if (view.width !== width || view.height !== height) {
       view.width = width;
@@ -479,8 +479,6 @@ mergeInto(LibraryManager.library, {
       TavikPage.viewContext = null;
     }
     if (!TavikPage.viewContext) TavikPage.viewContext = view.getContext('2d', {alpha: false});
-    TavikPage.viewContext.fillStyle = '#000';
-    TavikPage.viewContext.fillRect(0, 0, width, height);
   },
 
   tavik_web_present_view__deps: ['$TavikPage'],

@@ -151,10 +151,13 @@ class View {
         if (frame_width_ == 0 || frame_height_ == 0 || picture_.empty()) return;
         const IndexedPicture picture{picture_.data(), width_, height_};
         presenter_.fit(picture, frame_width_, frame_height_);
-        // A whole view starts black, the bars around the frame with it.
-        if (whole) tavik_web_view_black(frame_width_, frame_height_);
         rects_.assign(changed.begin(), changed.end());
-        if (whole) rects_.assign(1, Rect{0, 0, width_, height_});
+        // The picture fills the whole view (no bars around it), so the view
+        // drawn whole is the picture drawn whole.
+        if (whole) {
+            tavik_web_view_size(frame_width_, frame_height_);
+            rects_.assign(1, Rect{0, 0, width_, height_});
+        }
         merge_near(rects_, &presenter_);
         for (const Rect& r : rects_) {
             for (const Rect& band : bands_of(r, &presenter_)) {
