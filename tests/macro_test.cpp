@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "core/errors.h"
 #include "line_rule.h"
 #include "screen/screen.h"
+#include "screen/turn.h"
 
 namespace tavik {
 namespace {
@@ -171,6 +174,30 @@ TEST(Macro, AngleTurnsEveryLaterStep) {
         EXPECT_EQ(turned.travel(macro), travel) << macro;
         EXPECT_EQ(turned.screen.state().frac_x, 128) << macro;
         EXPECT_EQ(turned.screen.state().frac_y, 128) << macro;
+    }
+}
+
+TEST(Macro, TurnsAreTheCosineAndSineOfTheirDegrees) {
+    // Quarter turns exactly, whichever way round and however often.
+    struct Quarter {
+        int degrees;
+        double cos, sin;
+    };
+    for (const Quarter& q :
+         {Quarter{0, 1, 0}, Quarter{90, 0, 1}, Quarter{180, -1, 0}, Quarter{270, 0, -1},
+          Quarter{360, 1, 0}, Quarter{-90, 0, -1}, Quarter{-270, 0, 1}, Quarter{720, 1, 0}}) {
+        EXPECT_EQ(turn_of(q.degrees).cos, q.cos) << q.degrees;
+        EXPECT_EQ(turn_of(q.degrees).sin, q.sin) << q.degrees;
+    }
+    // Every other whole degree within an ulp or two of the true values (the
+    // library's functions in long double, of radians as near), in every
+    // quadrant and on both sides of each half quadrant.
+    constexpr long double close = 2.5e-16L;
+    for (int degrees = -360; degrees <= 360; ++degrees) {
+        const long double radians = degrees * std::numbers::pi_v<long double> / 180;
+        const Turn turn = turn_of(degrees);
+        EXPECT_LE(std::abs(turn.cos - std::cos(radians)), close) << degrees;
+        EXPECT_LE(std::abs(turn.sin - std::sin(radians)), close) << degrees;
     }
 }
 

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "screen/screen.h"
+#include "screen/turn.h"
 
 namespace tavik {
 
@@ -180,10 +180,10 @@ class MacroRunner {
             st.rot_sin = 0;
             return;
         }
-        const double radians = degrees * std::numbers::pi / 180.0;
+        const Turn turn = turn_of(degrees);
         st.rotated = true;
-        st.rot_cos = std::cos(radians);
-        st.rot_sin = std::sin(radians);
+        st.rot_cos = turn.cos;
+        st.rot_sin = turn.sin;
     }
 
     // --- the reader -------------------------------------------------------------
