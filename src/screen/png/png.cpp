@@ -101,7 +101,10 @@ bool write_file(const std::string& path, const Layout& layout, size_t row_bytes)
 
 bool write_png(const Screen& screen, const std::string& path) {
     std::vector<uint8_t> scratch;
-    const IndexedPicture picture = picture_of(screen, scratch);
+    return write_png(picture_of(screen, scratch), path);
+}
+
+bool write_png(const IndexedPicture& picture, const std::string& path) {
     png_color palette[16];
     for (size_t i = 0; i < vga_palette.size(); ++i)
         palette[i] = png_color{vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};

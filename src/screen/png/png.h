@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/picture.h"
 #include "screen/screen.h"
 
 namespace tavik {
@@ -12,6 +13,8 @@ namespace tavik {
 // 640 x 480 in graphics mode, the rendered text screen (640 x 400) in text
 // mode. Returns false, leaving no file behind, when it cannot be written.
 bool write_png(const Screen& screen, const std::string& path);
+// The same for a picture of palette indices of any size.
+bool write_png(const IndexedPicture& picture, const std::string& path);
 
 // Writes `width` x `height` pixels of red, green, blue and alpha bytes, row
 // by row, as an 8-bit RGBA PNG (the icon); the same promise.
