@@ -13,6 +13,7 @@
 #include "harness.h"
 #include "puzzle/content.h"
 #include "puzzle/grid.h"
+#include "puzzle_fixtures.h"
 #include "screen_reading.h"
 
 namespace tavik {
@@ -102,7 +103,7 @@ class CluePanels : public ::testing::Test {
 
     // Puts the cursor's data on `cell` the way the key loop does.
     void place(int cell) {
-        game.current_cell = int16_t(cell);
+        game.take(board::Edit::cursor_to(cell, board::Direction::across));
         game.place_cursor();
     }
     // Number field (columns 4..5) and text field (columns 8..39) of a clue line.
@@ -187,13 +188,15 @@ TEST_F(CluePanels, LookupsOffTheirTablesWriteNothing) {
     game.down_index = 9;
     game.across_number = 11;
     game.down_number = 12;
-    for (int bad : {0, 126, -1}) {
-        game.current_cell = int16_t(bad);
-        game.across_index_of();
-        game.down_index_of();
-        EXPECT_EQ(game.across_index, 7) << bad;
-        EXPECT_EQ(game.down_index, 9) << bad;
-    }
+    // Only a board without a white square has its cursor on no cell.
+    const puzzle::Puzzle blocks = testing::puzzle_of_rows({"###", "###", "###"});
+    testing::GameHarness none{blocks};
+    none.game.across_index = 7;
+    none.game.down_index = 9;
+    none.game.across_index_of();
+    none.game.down_index_of();
+    EXPECT_EQ(none.game.across_index, 7);
+    EXPECT_EQ(none.game.down_index, 9);
     for (int bad : {0, 30, -1}) {
         game.across_index = int16_t(bad);
         game.down_index = int16_t(bad);

@@ -38,16 +38,16 @@ Drawn draw_alone(std::string_view macro) {
 
 TEST(Glyphs, BuildGlyphsFillsAllLettersAndFormsRFromP) {
     testing::GameHarness h;
-    h.game.build_glyphs();
-    EXPECT_EQ(h.game.glyphs[18], h.game.glyphs[16] + "f6");
-    EXPECT_EQ(h.game.glyphs[0], "");
+    h.game.view.build_glyphs();
+    EXPECT_EQ(h.game.view.glyphs[18], h.game.view.glyphs[16] + "f6");
+    EXPECT_EQ(h.game.view.glyphs[0], "");
     for (int i = 1; i <= 26; ++i) {
         if (i != 18) {
-            EXPECT_EQ(h.game.glyphs[size_t(i)], puzzle::letter_glyph_texts[size_t(i)]);
+            EXPECT_EQ(h.game.view.glyphs[size_t(i)], puzzle::letter_glyph_texts[size_t(i)]);
         }
         // Every letter starts with a blind move right and stays in the cap box.
-        EXPECT_EQ(h.game.glyphs[size_t(i)].substr(0, 2), "br") << i;
-        const Drawn d = draw_alone(h.game.glyphs[size_t(i)]);
+        EXPECT_EQ(h.game.view.glyphs[size_t(i)].substr(0, 2), "br") << i;
+        const Drawn d = draw_alone(h.game.view.glyphs[size_t(i)]);
         SCOPED_TRACE(std::string(1, char('A' + i - 1)));
         EXPECT_GT(d.ink.count, 0);
         EXPECT_GE(d.ink.x1, 200);
@@ -123,7 +123,7 @@ class BoardLabels : public ::testing::Test {
         screen.run_macro("s8");  // the header's enlarged logo; the board viewport resets it
         screen.set_viewport(0, 59, 639, 479, 7);
         screen.set_window(0, 0, 639, 479);
-        h.game.draw_clue_labels();
+        h.game.view.draw_clue_labels();
     }
     testing::GameHarness h;
 };

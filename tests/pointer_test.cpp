@@ -107,7 +107,7 @@ TEST(Pointer, AClickOnACellGivesTheScreenTheArrowKeysGive) {
         const int cell = puzzle::cell_at[size_t(c.row)][size_t(c.column)];
         Played clicked("x " + click(c.x, c.y) + " <shot:s>");
         Played arrowed('x' + arrows_to(cell) + " <shot:s>");
-        EXPECT_EQ(clicked.h.game.current_cell, cell) << c.what;
+        EXPECT_EQ(clicked.h.game.current_cell(), cell) << c.what;
         EXPECT_EQ(differing(clicked.h.shots.at("s"), arrowed.h.shots.at("s")), 0) << c.what;
     }
 
@@ -124,7 +124,7 @@ TEST(Pointer, AClickOnACellGivesTheScreenTheArrowKeysGive) {
             const auto [x, y] = inside(r, column, dx, 5);
             Played clicked("x " + click(x, y) + " <shot:s>");
             Played arrowed('x' + arrows_to(cell) + " <shot:s>");
-            EXPECT_EQ(clicked.h.game.current_cell, cell);
+            EXPECT_EQ(clicked.h.game.current_cell(), cell);
             EXPECT_EQ(differing(clicked.h.shots.at("s"), arrowed.h.shots.at("s")), 0)
                 << "beside the black square in row " << r << ", column " << col;
         }
@@ -154,7 +154,7 @@ TEST(Pointer, ClicksOffTheWhiteSquaresDrawNothing) {
     Played before("x <shot:s>");
     for (const auto& [x, y] : points) {
         Played clicked("x " + click(x, y) + " <shot:s>");
-        EXPECT_EQ(clicked.h.game.current_cell, 1) << x << "," << y;
+        EXPECT_EQ(clicked.h.game.current_cell(), 1) << x << "," << y;
         EXPECT_EQ(clicked.h.shot_generations.at("s"), before.h.shot_generations.at("s"))
             << "drew something for a click at " << x << "," << y;
     }
@@ -189,7 +189,7 @@ TEST(Pointer, AClickAtAnyOtherMomentIsPassedOver) {
             h.keys(i == 0 ? c.with : c.without);
             h.run();
             shots[i] = h.shots;
-            cells[i] = h.game.current_cell;
+            cells[i] = h.game.current_cell();
         }
         EXPECT_EQ(cells[0], cells[1]) << c.what;
         for (const auto& [name, pixels] : shots[1]) {

@@ -79,10 +79,10 @@ int Game::number_places() const {
 
 // The lookups write nothing for an argument outside their table.
 void Game::across_index_of() {
-    if (cells.is_cell(current_cell)) across_index = cells.across_of[size_t(current_cell)];
+    if (cells.is_cell(current_cell())) across_index = cells.across_of[size_t(current_cell())];
 }
 void Game::down_index_of() {
-    if (cells.is_cell(current_cell)) down_index = cells.down_of[size_t(current_cell)];
+    if (cells.is_cell(current_cell())) down_index = cells.down_of[size_t(current_cell())];
 }
 void Game::across_number_of() {
     if (across_index >= 1 && size_t(across_index) < cells.across.size())

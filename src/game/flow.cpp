@@ -13,16 +13,17 @@ BoardGeometry geometry_of(const puzzle::Puzzle& puzzle, const puzzle::CellTable&
 
 Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& platform_,
            FileSystem& files_, const puzzle::Puzzle& puzzle_)
-    : puzzle(puzzle_),
-      cells(puzzle::make_cell_table(puzzle_)),
-      board(geometry_of(puzzle_, cells)),
+    : board_(puzzle_),
+      puzzle(puzzle_),
+      cells(board_.cells()),
+      geometry(geometry_of(puzzle_, cells)),
+      view(screen_, board_, geometry),
       save_file(puzzle::save_name(puzzle_)),
       screen(screen_),
       keyboard(keyboard_),
       errors(errors_),
       platform(platform_),
       files(files_) {
-    letters.assign(size_t(cells.count) + 1, "");
     across_clues.assign(cells.across.size(), "");
     down_clues.assign(cells.down_words.size(), "");
     // Before the trap is installed a failure shows its message on the bottom
@@ -81,21 +82,17 @@ void Game::start_up() {
     // The four tables exist from the start, every element "".
     fill_clues();
     screen.set_colour(14);
-    build_glyphs();
+    view.build_glyphs();
     // Leaves the foreground colour at 0.
     draw_header();
     // The board viewport and its window stay in force from here on.
-    draw_board();
+    view.draw_board();
     // Leaves the foreground colour at 7 for good.
-    draw_clue_labels();
+    view.draw_clue_labels();
     draw_side_caption();
     draw_advert_panel();
-    // The cursor anchor of cell 1.
-    if (cells.count > 0) {
-        cursor_x = board.anchor_x[size_t(cells.squares[1].column)];
-        cursor_y = board.anchor_y[size_t(cells.squares[1].row)];
-    }
-    current_cell = 1;
+    // The cursor anchor of cell 1, where the board's cursor starts.
+    view.place_cursor(1);
     up_key = text::join(text::chr(0), text::chr(scan_code::up));
     down_key = text::join(text::chr(0), text::chr(scan_code::down));
     right_key = text::join(text::chr(0), text::chr(scan_code::right));
@@ -147,16 +144,12 @@ void Game::dispatch(const std::string& pressed) {
     if (pressed == "\\" || pressed == "/") {
         show_solution();
     } else if (pressed == up_key) {
-        erase_cursor();
         move_up();
     } else if (pressed == down_key) {
-        erase_cursor();
         move_down();
     } else if (pressed == right_key) {
-        erase_cursor();
         move_right();
     } else if (pressed == left_key) {
-        erase_cursor();
         move_left();
     } else if (pressed == esc_key) {
         quit_requested = 1;

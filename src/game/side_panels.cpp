@@ -201,21 +201,13 @@ void Game::show_solution_on_board() {
                  "   Row " + std::to_string(square.row) + ", column " +
                      std::to_string(square.column) + ": " + answer);
         }
-        erase_cursor();
-        const int16_t at = current_cell;
-        follow_clues = 0;
+        view.erase_cursor();
         for (int cell = 1; cell <= cells.count; ++cell) {
             const puzzle::Square square = cells.squares[size_t(cell)];
-            current_cell = int16_t(cell);
-            place_cursor();
-            empty_cell();
-            screen.plot(glyph_start(), board_colour);
-            letter_colour = panel_line_colour;
-            glyph_letter = puzzle.at(square.row, square.column).answer.substr(0, 1);
-            draw_letter();
+            view.empty_square(cell);
+            view.draw_entry_in(cell, puzzle.at(square.row, square.column).answer.substr(0, 1),
+                               panel_line_colour);
         }
-        current_cell = at;
-        place_cursor();
     }
     screen.locate(20, 56);
     screen.set_colour(4);
@@ -227,17 +219,12 @@ void Game::show_solution_on_board() {
 
     if (!puzzle.scrambled) {
         // The board as the user left it.
-        const int16_t at = current_cell;
         for (int cell = 1; cell <= cells.count; ++cell) {
-            current_cell = int16_t(cell);
-            place_cursor();
-            empty_cell();
-            draw_cell_letter(letters[size_t(cell)]);
+            view.empty_square(cell);
+            view.draw_entry(cell, board_.entry(cell));
         }
-        current_cell = at;
-        follow_clues = 1;
-        place_cursor();
-        draw_cursor();
+        place_cursor();  // the clue panels show the cursor's clues again
+        view.draw_cursor();
     }
     screen.paint(panel_seed, panel_colour, panel_line_colour);
     draw_advert_panel();
