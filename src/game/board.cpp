@@ -7,7 +7,6 @@
 #include "game/art.h"
 #include "game/board_layout.h"
 #include "game/game.h"
-#include "screen/cp437.h"
 #include "screen/text.h"
 
 namespace tavik {
@@ -16,19 +15,9 @@ namespace {
 
 using namespace layout;
 
-constexpr std::string_view title_line = "  The  VOXTARILE Crossword Puzzle  ";
-static_assert(title_line.size() == 35);
-
 // The logo in the header: the first letter larger and lower than the other
 // four, which stand on the blue bar.
 constexpr LogoPlacement header_logo{20, 460, 8, {80, 128, 176, 212}, 360, 6, 15};
-
-// `text` in the middle of `width` columns, cut to them.
-std::string centred(const std::string& text, size_t width) {
-    if (text.size() >= width) return text.substr(0, width);
-    const size_t before = (width - text.size()) / 2;
-    return std::string(before, ' ') + text + std::string(width - text.size() - before, ' ');
-}
 
 }  // namespace
 
@@ -45,19 +34,11 @@ void Game::draw_header() {
     screen.set_window();
     screen.draw_line(Point::at(0, 55), Point::at(120, 55), 15);
     screen.set_colour(2);
-    if (puzzle.builtin) {
-        screen.locate(2, 45);
-        screen.print_text(title_line);
-        screen.locate(3, 45);
-        screen.print_text("    " + std::string(issue_label) + "    " + std::string(issue_date) +
-                          "    ");
-    } else {
-        // The puzzle's title and author in the same two lines, each centred.
-        screen.locate(2, 45);
-        screen.print_text(centred(utf8_to_cp437(puzzle.title), title_line.size()));
-        screen.locate(3, 45);
-        screen.print_text(centred(utf8_to_cp437(puzzle.author), title_line.size()));
-    }
+    const std::array<std::string, 2> lines = layout->header_lines();
+    screen.locate(2, 45);
+    screen.print_text(lines[0]);
+    screen.locate(3, 45);
+    screen.print_text(lines[1]);
     screen.set_colour(0);
 }
 

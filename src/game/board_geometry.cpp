@@ -92,7 +92,6 @@ std::string small_number_glyphs(int number) {
 
 BoardGeometry builtin_geometry(const puzzle::CellTable& cells) {
     BoardGeometry g;
-    g.builtin = true;
     g.columns = g.rows = puzzle::grid_size;
     g.cell = 24;
     for (int k = 0; k <= puzzle::grid_size; ++k) {

@@ -3,7 +3,8 @@
 // glyph start points and the clue numbers' start points, in the board
 // viewport's logical coordinates, and the scale its letters and numbers are
 // drawn at. The built-in puzzle keeps its own fixed layout; every other
-// puzzle gets one worked out from its size (docs/puzzle-layout.md).
+// puzzle gets one worked out from its size (docs/puzzle-layout.md). The
+// layouts (game/layouts.h) hold one each.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +16,6 @@
 namespace tavik {
 
 struct BoardGeometry {
-    bool builtin = false;
     int columns = 0, rows = 0;
     int cell = 0;                     // logical units per square, both ways
     std::vector<int> line_x, line_y;  // grid lines 0..columns and 0..rows

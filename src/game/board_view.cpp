@@ -11,8 +11,8 @@ namespace tavik {
 
 using namespace layout;
 
-BoardView::BoardView(Screen& screen, const board::Board& board, const BoardGeometry& geometry)
-    : screen_(screen), board_(board), geometry_(geometry) {}
+BoardView::BoardView(Screen& screen, const board::Board& board, const BoardLayout& layout)
+    : screen_(screen), board_(board), layout_(layout), geometry_(layout.geometry()) {}
 
 void BoardView::draw_board() {
     const BoardGeometry& g = geometry_;
@@ -48,7 +48,7 @@ void BoardView::draw_board() {
             screen_.paint(Point::at(g.fill_x(column), g.fill_y(row)), grid_colour, grid_colour);
         }
     }
-    if (!g.builtin) draw_circles();
+    draw_circles();
 }
 
 namespace {
@@ -84,14 +84,6 @@ void BoardView::redraw_circle(int square) {
     if (board_.puzzle().at(at.row, at.column).circled) draw_circle(screen_, geometry_, at);
 }
 
-// A clue number of any puzzle but the built-in one, from the pen: black, at
-// the board's digit scale, which it leaves unscaled again for the macros
-// after it.
-std::string BoardView::label_macro(int number) const {
-    if (geometry_.small_digits) return "c0s4" + small_number_glyphs(number);
-    return "c0s" + std::to_string(geometry_.digit_scale) + puzzle::number_glyphs(number) + "s4";
-}
-
 void BoardView::build_glyphs() {
     for (int i = 1; i <= 26; ++i) {
         if (i == puzzle::r_glyph) {
@@ -108,49 +100,15 @@ void BoardView::build_glyphs() {
 // though the header was drawn enlarged just before.
 void BoardView::draw_clue_labels() {
     screen_.set_colour(board_colour);
-    if (!geometry_.builtin) {
-        for (int square = 1; square <= board_.cells().count; ++square) {
-            const BoardGeometry::Label& label = geometry_.labels[size_t(square)];
-            if (label.number == 0) continue;
-            screen_.plot(Point::at(label.x, label.y));
-            screen_.run_macro(label_macro(label.number));
-        }
-        return;
-    }
-    for (int row = 1; row <= 13; ++row) {
-        const puzzle::LabelLine& line = puzzle::label_lines[size_t(row)];
-        // In the foreground colour 7 on the grey cell: invisible, but it makes
-        // the start point the pen's position for the macro.
-        screen_.plot(Point::at(line.x, line.y));
-        const std::string label_line = puzzle::compose_label_line(line);
-        screen_.run_macro(label_line);
-    }
+    layout_.draw_clue_labels(screen_);
 }
 
-// A square's clue number, if it has one, drawn again exactly as
-// draw_clue_labels drew it: the same digits from the same pixel. A square is
-// cleared by a fill that paints over its letter, and a G's left stroke lies
-// on a pixel or two of the number in some squares, so clearing would leave
-// the number broken. The board viewport and window are in force.
+// A square is cleared by a fill that paints over its letter, and a G's
+// left stroke lies on a pixel or two of the number in some squares, so
+// clearing would leave the number broken: it is drawn again, exactly as
+// draw_clue_labels drew it.
 void BoardView::redraw_cell_label(int square) {
-    if (!board_.is_square(square)) return;
-    if (!geometry_.builtin) {
-        const BoardGeometry::Label& label = geometry_.labels[size_t(square)];
-        if (label.number == 0) return;
-        screen_.plot(Point::at(label.x, label.y), board_colour);
-        screen_.run_macro(label_macro(label.number));
-        return;
-    }
-    puzzle::CellLabel label;
-    if (!puzzle::cell_label(square, label)) return;
-    // The pen gets to the label's first pixel blind, from the square's right
-    // end on the label's row, a pixel that only ever shows the background
-    // (x is one pixel per unit, so the move is exact).
-    const int from_x =
-        geometry_.anchor_x[size_t(board_.cells().squares[size_t(square)].column)] + 12;
-    screen_.plot(Point::at(from_x, label.y), board_colour);
-    screen_.run_macro("c0bl" + std::to_string(from_x - label.x) +
-                      puzzle::number_glyphs(label.number));
+    if (board_.is_square(square)) layout_.redraw_cell_label(screen_, square);
 }
 
 // Does not draw the cursor; callers that want it visible call draw_cursor.
@@ -164,15 +122,13 @@ void BoardView::place_cursor(int square) {
 
 namespace {
 
-// The underline: two lines one unit apart, each starting from a plot in the
-// background colour, which only sets the current point the line runs from
-// (it lands on a pixel the line covers).
-// On the built-in board y + 1 is always the pixel row under y; elsewhere
-// the second line is put on the next pixel row, whatever logical y that is.
+// The underline: two lines on two pixel rows, the second on the next row
+// whatever logical y that is, each starting from a plot in the background
+// colour, which only sets the current point the line runs from (it lands on
+// a pixel the line covers).
 void draw_underline(Screen& screen, const BoardGeometry& board, int x, int y, int colour) {
     int second = y + 1;
-    if (!board.builtin)
-        while (board_pixel_y(second) == board_pixel_y(y)) ++second;
+    while (board_pixel_y(second) == board_pixel_y(y)) ++second;
     screen.plot(Point::at(x, y), board_colour);
     screen.draw_line(std::nullopt, Point::at(x + board.underline, y), colour);
     screen.plot(Point::at(x, second), board_colour);

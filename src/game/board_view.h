@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "game/board_geometry.h"
+#include "game/layouts.h"
 #include "input/keyboard.h"
 #include "screen/screen.h"
 
@@ -16,9 +17,9 @@ namespace tavik {
 
 class BoardView {
   public:
-    // Draws `board` on `screen` where `geometry` puts its squares; all
-    // three must outlive the view.
-    BoardView(Screen& screen, const board::Board& board, const BoardGeometry& geometry);
+    // Draws `board` on `screen` as `layout` lays it out; all three must
+    // outlive the view.
+    BoardView(Screen& screen, const board::Board& board, const BoardLayout& layout);
 
     // The frame, the grid lines, the black squares and the circles, in the
     // board viewport and window that stay in force from here on.
@@ -29,7 +30,6 @@ class BoardView {
     void redraw_cell_label(int square);
     // The circle of a circled square, drawn again after a clear.
     void redraw_circle(int square);
-    std::string label_macro(int number) const;
     // The letter glyphs, "R" made of "P" and its leg.
     void build_glyphs();
 
@@ -69,6 +69,7 @@ class BoardView {
   private:
     Screen& screen_;
     const board::Board& board_;
+    const BoardLayout& layout_;
     const BoardGeometry& geometry_;
 };
 

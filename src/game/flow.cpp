@@ -3,21 +3,14 @@
 
 namespace tavik {
 
-namespace {
-
-BoardGeometry geometry_of(const puzzle::Puzzle& puzzle, const puzzle::CellTable& cells) {
-    return puzzle.builtin ? builtin_geometry(cells) : geometry_for(cells);
-}
-
-}  // namespace
-
 Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& platform_,
            FileSystem& files_, const puzzle::Puzzle& puzzle_)
     : board_(puzzle_),
       puzzle(puzzle_),
       cells(board_.cells()),
-      geometry(geometry_of(puzzle_, cells)),
-      view(screen_, board_, geometry),
+      layout(layout_for(puzzle_, cells)),
+      geometry(layout->geometry()),
+      view(screen_, board_, *layout),
       save_file(puzzle::save_name(puzzle_)),
       screen(screen_),
       keyboard(keyboard_),
@@ -135,7 +128,7 @@ void Game::key_loop() {
 // The first key or click of play turns a file's side panel from what the
 // puzzle says about itself to the current clues.
 void Game::begin_play() {
-    if (puzzle.builtin || panel_shows_clues || quit_requested != 0) return;
+    if (!layout->notes_until_play() || panel_shows_clues || quit_requested != 0) return;
     panel_shows_clues = true;
     show_panel_text();
 }

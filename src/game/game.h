@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/errors.h"
 #include "game/board_geometry.h"
 #include "game/board_view.h"
+#include "game/layouts.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -100,16 +102,19 @@ class Game {
     void draw_help_panel();
 
     // ---- advert and solution panels (side_panels.cpp) ----------------------
+    // The side panel's frame and what the layout puts inside it.
     void draw_advert_panel();
+    // The solution as the layout shows it, until a key is pressed.
     void show_solution();
-    // Any puzzle but the built-in one: the side panel holds the puzzle's
-    // title, author, copyright and notes until play begins, then the whole
-    // text of both current clues; show_panel_text prints what it holds.
+    // What the solution panel waits with: its prompt, then one key (a close
+    // request ends play as Esc does).
+    void wait_on_solution();
+    // Where the layout says so (a puzzle file's), the side panel holds the
+    // puzzle's title, author, copyright and notes until play begins, then
+    // the whole text of both current clues; show_panel_text prints what it
+    // holds.
     void show_panel_text();
     bool panel_shows_clues = false;
-    // The solution shown on the board itself until a key is pressed (a
-    // locked puzzle's panel says that it is locked).
-    void show_solution_on_board();
 
     // ---- cell editing (editing.cpp) ----------------------------------------
     // The key's letter into the current cell, and Space's erasure of it.
@@ -215,8 +220,10 @@ class Game {
     // The puzzle played, and its white squares in reading order (the board's).
     const puzzle::Puzzle& puzzle;
     const puzzle::CellTable& cells;
-    // Where the squares lie on the screen, and the view that draws them there.
-    const BoardGeometry geometry;
+    // How this kind of puzzle's board is laid out, where its squares lie on
+    // the screen, and the view that draws them there.
+    const std::unique_ptr<const BoardLayout> layout;
+    const BoardGeometry& geometry;
     BoardView view;
     // The save file of this puzzle.
     const std::string save_file;
