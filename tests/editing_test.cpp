@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "grid_pattern.h"
 #include "harness.h"
 #include "pixels.h"
-#include "puzzle/clues.h"
 #include "screen/text.h"
 
 namespace tavik::testing {
@@ -115,11 +115,12 @@ std::vector<uint8_t> cell_pixels(const Screen& screen, int cell) {
 // over-typing, the cell looks as it did on the fresh board, and nothing else
 // of the board changes.
 TEST(Editing, ClearingACellLeavesItsClueNumberWhole) {
+    const std::vector<int> numbered = pattern_numbered_cells();
     Board board;
     Game& game = board.game();
     for (int number = 1; number <= 50; ++number) {
         SCOPED_TRACE("clue number " + std::to_string(number));
-        const int cell = puzzle::numbered_cells[size_t(number)];
+        const int cell = numbered[size_t(number)];
         go_to(game, cell);
         const std::vector<uint8_t> fresh = cell_pixels(board.h.screen, cell);
         game.type_letter("A");  // touches no number

@@ -1,15 +1,16 @@
-// The arrow keys' successor tables, checked against moves walked here over
-// the picture of the black squares, and the moves and place_cursor on a game.
-#include "puzzle/navigation.h"
-
+// The arrow keys' successors, as the built-in puzzle's cell table has them,
+// checked against moves walked here over the picture of the black squares,
+// and the moves and place_cursor on a game.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "grid_pattern.h"
 #include "harness.h"
-#include "puzzle/grid.h"
+#include "puzzle/builtin.h"
+#include "puzzle/cells.h"
 #include "screen_reading.h"
 
 namespace tavik {
@@ -32,15 +33,16 @@ int walk(int r, int c, int dr, int dc) {
 }
 
 TEST(Successors, AllFourTablesMatchAWalkOverTheGrid) {
+    const puzzle::CellTable t = puzzle::make_cell_table(puzzle::builtin_puzzle());
     struct Direction {
-        const puzzle::Successors& table;
+        const std::vector<int16_t>& table;
         int dr, dc;
         const char* name;
     };
-    const Direction directions[] = {{puzzle::right_successors, 0, 1, "right"},
-                                    {puzzle::left_successors, 0, -1, "left"},
-                                    {puzzle::down_successors, 1, 0, "down"},
-                                    {puzzle::up_successors, -1, 0, "up"}};
+    const Direction directions[] = {{t.right, 0, 1, "right"},
+                                    {t.left, 0, -1, "left"},
+                                    {t.down, 1, 0, "down"},
+                                    {t.up, -1, 0, "up"}};
     int checked = 0;
     for (const Direction& d : directions) {
         int cell = 0;
@@ -48,16 +50,17 @@ TEST(Successors, AllFourTablesMatchAWalkOverTheGrid) {
             for (int c = 1; c <= 13; ++c) {
                 if (!is_white(r, c)) continue;
                 ++cell;
-                EXPECT_EQ(d.table[cell], walk(r, c, d.dr, d.dc)) << d.name << " from " << cell;
-                EXPECT_NE(d.table[cell], cell) << d.name;  // no move stays put
+                EXPECT_EQ(d.table[size_t(cell)], walk(r, c, d.dr, d.dc))
+                    << d.name << " from " << cell;
+                EXPECT_NE(d.table[size_t(cell)], cell) << d.name;  // no move stays put
                 ++checked;
             }
         }
     }
     EXPECT_EQ(checked, 500);
-    for (int cell = 1; cell <= 125; ++cell) {
-        EXPECT_EQ(puzzle::left_successors[puzzle::right_successors[cell]], cell);
-        EXPECT_EQ(puzzle::up_successors[puzzle::down_successors[cell]], cell);
+    for (size_t cell = 1; cell <= 125; ++cell) {
+        EXPECT_EQ(t.left[size_t(t.right[cell])], int(cell));
+        EXPECT_EQ(t.up[size_t(t.down[cell])], int(cell));
     }
 }
 
@@ -108,9 +111,11 @@ TEST_F(Moves, WrapAroundsAndSkippedBlackSquares) {
         go_to(c.from);
         press(c.direction);
         EXPECT_EQ(game.current_cell(), c.to) << c.from << " " << c.direction;
-        const puzzle::Square s = puzzle::cell_squares[c.to];
-        EXPECT_EQ(game.view.cursor_x, puzzle::columns[s.column].cursor_x);
-        EXPECT_EQ(game.view.cursor_y, puzzle::rows[s.row].cursor_y);
+        // The anchor of the cell's square: 10 units right of its column's
+        // left line, 20 below its row's top line (21 from row 8).
+        const puzzle::Square s = testing::pattern_square(c.to);
+        EXPECT_EQ(game.view.cursor_x, testing::column_left(s.column) + 10);
+        EXPECT_EQ(game.view.cursor_y, testing::row_top(s.row) + (s.row <= 7 ? 20 : 21));
     }
 }
 

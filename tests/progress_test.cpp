@@ -17,9 +17,9 @@
 #include "fake_file_system.h"
 #include "fault_calls.h"
 #include "file_helpers.h"
+#include "grid_pattern.h"
 #include "harness.h"
 #include "pixels.h"
-#include "puzzle/clues.h"
 #include "screen_reading.h"
 
 namespace tavik::testing {
@@ -535,8 +535,9 @@ TEST(ContinueOrRenew, RenewClearsBoardAndStoreAndKeepsTheFile) {
     // A few letters, and a G in every numbered cell: where a G lies on part
     // of the number, the number is drawn whole again after the renew.
     std::string every_g = repeat(125, ff);
+    const std::vector<int> numbered = pattern_numbered_cells();
     for (int number = 1; number <= 50; ++number)
-        every_g[size_t(puzzle::numbered_cells[size_t(number)] - 1)] = 'G';
+        every_g[size_t(numbered[size_t(number)] - 1)] = 'G';
     for (const std::string& line : {save_line({{1, 'S'}, {20, 'K'}, {125, 'Y'}}), every_g}) {
         const std::string save = line + "\r\n 20 \r\n";
         WholeRun renewed(save, "x r");

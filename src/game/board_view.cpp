@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/board_layout.h"
-#include "puzzle/glyphs.h"
+#include "game/glyphs.h"
 #include "screen/text.h"
 
 namespace tavik {
@@ -86,11 +86,11 @@ void BoardView::redraw_circle(int square) {
 
 void BoardView::build_glyphs() {
     for (int i = 1; i <= 26; ++i) {
-        if (i == puzzle::r_glyph) {
+        if (i == r_glyph) {
             // "R" is "P" with a leg; glyph 16 is already in place.
-            glyphs[size_t(i)] = glyphs[puzzle::p_glyph] + std::string(puzzle::r_leg);
+            glyphs[size_t(i)] = glyphs[p_glyph] + std::string(r_leg);
         } else {
-            glyphs[size_t(i)] = std::string(puzzle::letter_glyph_texts[size_t(i)]);
+            glyphs[size_t(i)] = std::string(letter_glyph_texts[size_t(i)]);
         }
     }
 }

@@ -6,9 +6,10 @@
 
 #include "game/art.h"
 #include "game/board_layout.h"
+#include "game/builtin_board.h"
 #include "game/game.h"
+#include "game/glyphs.h"
 #include "game/layouts.h"
-#include "puzzle/glyphs.h"
 #include "screen/text.h"
 
 namespace tavik {
@@ -23,7 +24,7 @@ static_assert(title_line.size() == 35);
 class BuiltinLayout final : public BoardLayout {
   public:
     explicit BuiltinLayout(const puzzle::CellTable& cells)
-        : BoardLayout(builtin_geometry(cells)), cells_(cells) {}
+        : BoardLayout(builtin_geometry()), cells_(cells) {}
 
     std::array<std::string, 2> header_lines() const override {
         return {std::string(title_line),
@@ -32,25 +33,24 @@ class BuiltinLayout final : public BoardLayout {
 
     void draw_clue_labels(Screen& screen) const override {
         for (int row = 1; row <= 13; ++row) {
-            const puzzle::LabelLine& line = puzzle::label_lines[size_t(row)];
+            const LabelLine& line = label_lines[size_t(row)];
             // In the foreground colour 7 on the grey cell: invisible, but it
             // makes the start point the pen's position for the macro.
             screen.plot(Point::at(line.x, line.y));
-            screen.run_macro(puzzle::compose_label_line(line));
+            screen.run_macro(compose_label_line(line));
         }
     }
 
     void redraw_cell_label(Screen& screen, int square) const override {
-        puzzle::CellLabel label;
-        if (!puzzle::cell_label(square, label)) return;
+        const puzzle::Square at = cells_.squares[size_t(square)];
+        CellLabel label;
+        if (!label_at(at, label)) return;
         // The pen gets to the label's first pixel blind, from the square's
         // right end on the label's row, a pixel that only ever shows the
         // background (x is one pixel per unit, so the move is exact).
-        const puzzle::Square at = cells_.squares[size_t(square)];
         const int from_x = geometry().anchor_x[size_t(at.column)] + 12;
         screen.plot(Point::at(from_x, label.y), board_colour);
-        screen.run_macro("c0bl" + std::to_string(from_x - label.x) +
-                         puzzle::number_glyphs(label.number));
+        screen.run_macro("c0bl" + std::to_string(from_x - label.x) + number_glyphs(label.number));
     }
 
     void fill_side_panel(Game& game) const override {

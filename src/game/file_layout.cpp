@@ -7,8 +7,8 @@
 
 #include "game/board_layout.h"
 #include "game/game.h"
+#include "game/glyphs.h"
 #include "game/layouts.h"
-#include "puzzle/glyphs.h"
 #include "screen/cp437.h"
 
 namespace tavik {
@@ -70,8 +70,7 @@ class FileLayout final : public BoardLayout {
     // it leaves unscaled again for the macros after it.
     std::string label_macro(int number) const {
         if (geometry().small_digits) return "c0s4" + small_number_glyphs(number);
-        return "c0s" + std::to_string(geometry().digit_scale) + puzzle::number_glyphs(number) +
-               "s4";
+        return "c0s" + std::to_string(geometry().digit_scale) + number_glyphs(number) + "s4";
     }
 
     const puzzle::Puzzle& puzzle_;

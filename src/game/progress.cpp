@@ -12,7 +12,6 @@
 #include "game/file_errors.h"
 #include "game/game.h"
 #include "game/save_codec.h"
-#include "puzzle/grid.h"
 #include "screen/text.h"
 
 namespace tavik {

@@ -3,7 +3,6 @@
 // character per white square in reading order ("A".."Z", or 0xFF for an empty cell) and the
 // cursor's cell in the standard number form (" 57 "). Pure: no files, no screen.
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,9 +13,6 @@
 namespace tavik::save_codec {
 
 inline constexpr char empty_cell = char(0xFF);
-
-// The letter store, indexed from 1 ("" is an empty cell; element 0 unused).
-using Letters = std::array<std::string, puzzle::cell_count + 1>;
 
 // The file for a store (element 0 unused, one element per white square) and
 // the cursor's cell: 132 to 134 bytes for the built-in puzzle's 125 cells.
