@@ -20,46 +20,8 @@ namespace {
 
 using testing::is_white;
 
-struct DerivedWord {
-    int number;
-    std::vector<int> cells;
-};
-
-// The numbering as a solver does it: in reading order, a white square gets
-// the next number when it starts a word of two or more squares either way.
-struct DerivedNumbering {
-    std::vector<int> numbered_cells{0};
-    std::vector<DerivedWord> across, down;
-
-    DerivedNumbering() {
-        int cell_of[15][15] = {};
-        int n = 0;
-        for (int r = 1; r <= 13; ++r)
-            for (int c = 1; c <= 13; ++c)
-                if (is_white(r, c)) cell_of[r][c] = ++n;
-        int number = 0;
-        for (int r = 1; r <= 13; ++r) {
-            for (int c = 1; c <= 13; ++c) {
-                if (!is_white(r, c)) continue;
-                const bool starts_across = !is_white(r, c - 1) && is_white(r, c + 1);
-                const bool starts_down = !is_white(r - 1, c) && is_white(r + 1, c);
-                if (!starts_across && !starts_down) continue;
-                numbered_cells.push_back(cell_of[r][c]);
-                ++number;
-                if (starts_across) {
-                    DerivedWord w{number, {}};
-                    for (int k = c; is_white(r, k); ++k) w.cells.push_back(cell_of[r][k]);
-                    across.push_back(w);
-                }
-                if (starts_down) {
-                    DerivedWord w{number, {}};
-                    for (int k = r; is_white(k, c); ++k) w.cells.push_back(cell_of[k][c]);
-                    down.push_back(w);
-                }
-            }
-        }
-    }
-};
+using DerivedWord = testing::PatternWord;
+using DerivedNumbering = testing::PatternNumbering;
 
 void expect_words(const std::vector<DerivedWord>& derived,
                   const std::vector<puzzle::PlayWord>& words,

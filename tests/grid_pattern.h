@@ -53,19 +53,46 @@ inline puzzle::Square pattern_square(int cell) {
     return {};
 }
 
-// The cell each clue number 1..50 stands in, by the standard rule (a white
-// square takes the next number where it begins a word of two or more
-// squares across or down); element 0 unused.
-inline std::vector<int> pattern_numbered_cells() {
-    std::vector<int> cells{0};
-    for (int r = 1; r <= 13; ++r)
-        for (int c = 1; c <= 13; ++c) {
-            if (!is_white(r, c)) continue;
-            const bool across = !is_white(r, c - 1) && is_white(r, c + 1);
-            const bool down = !is_white(r - 1, c) && is_white(r + 1, c);
-            if (across || down) cells.push_back(pattern_cell(r, c));
+// A word of the grid: its clue number, its first square and its cells.
+struct PatternWord {
+    int number;
+    std::vector<int> cells;
+    int row = 0, column = 0;
+};
+
+// The numbering as a solver does it: in reading order, a white square gets
+// the next number when it starts a word of two or more squares either way.
+struct PatternNumbering {
+    std::vector<int> numbered_cells{0};  // clue number -> cell; element 0 unused
+    std::vector<PatternWord> across, down;
+
+    PatternNumbering() {
+        int number = 0;
+        for (int r = 1; r <= 13; ++r) {
+            for (int c = 1; c <= 13; ++c) {
+                if (!is_white(r, c)) continue;
+                const bool starts_across = !is_white(r, c - 1) && is_white(r, c + 1);
+                const bool starts_down = !is_white(r - 1, c) && is_white(r + 1, c);
+                if (!starts_across && !starts_down) continue;
+                numbered_cells.push_back(pattern_cell(r, c));
+                ++number;
+                if (starts_across) {
+                    PatternWord w{number, {}, r, c};
+                    for (int k = c; is_white(r, k); ++k) w.cells.push_back(pattern_cell(r, k));
+                    across.push_back(w);
+                }
+                if (starts_down) {
+                    PatternWord w{number, {}, r, c};
+                    for (int k = r; is_white(k, c); ++k) w.cells.push_back(pattern_cell(k, c));
+                    down.push_back(w);
+                }
+            }
         }
-    return cells;
+    }
+};
+
+inline std::vector<int> pattern_numbered_cells() {
+    return PatternNumbering().numbered_cells;
 }
 
 // The board's lines as the built-in layout has them: column c's left line

@@ -31,32 +31,15 @@ std::vector<std::vector<int>> words(const std::vector<Entry>& entries) {
     return out;
 }
 
-// The standard rule walked here over the picture of the black squares: in
-// reading order a white square takes the next number where it begins a word
-// of two or more squares across or down.
+// The standard rule walked over the picture of the black squares
+// (grid_pattern.h) gives the numbers, squares and lengths of the words.
 TEST(NumberGrid, TheBuiltInGridIsNumberedByTheStandardRule) {
-    using testing::is_white;
+    const testing::PatternNumbering derived;
     std::vector<std::vector<int>> across, down;
-    int number = 0;
-    for (int r = 1; r <= 13; ++r) {
-        for (int c = 1; c <= 13; ++c) {
-            if (!is_white(r, c)) continue;
-            const bool a = !is_white(r, c - 1) && is_white(r, c + 1);
-            const bool d = !is_white(r - 1, c) && is_white(r + 1, c);
-            if (!a && !d) continue;
-            ++number;
-            int length = 0;
-            if (a) {
-                while (is_white(r, c + length)) ++length;
-                across.push_back({number, r, c, length});
-            }
-            length = 0;
-            if (d) {
-                while (is_white(r + length, c)) ++length;
-                down.push_back({number, r, c, length});
-            }
-        }
-    }
+    for (const testing::PatternWord& w : derived.across)
+        across.push_back({w.number, w.row, w.column, int(w.cells.size())});
+    for (const testing::PatternWord& w : derived.down)
+        down.push_back({w.number, w.row, w.column, int(w.cells.size())});
     std::vector<std::string> rows(solution_grid.begin(), solution_grid.end());
     const Puzzle puzzle = from_rows(rows);
     EXPECT_EQ(words(puzzle.across), across);

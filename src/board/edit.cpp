@@ -1,42 +1,42 @@
 #include "board/edit.h"
 
+#include <charconv>
 #include <utility>
 
 namespace tavik::board {
 
-Edit Edit::set(int square, std::string text, bool pencil, int player) {
+namespace {
+
+Edit edit_of(Edit::Kind kind, int square, int player) {
     Edit edit;
-    edit.kind = Kind::set;
+    edit.kind = kind;
     edit.square = square;
+    edit.player = player;
+    return edit;
+}
+
+}  // namespace
+
+Edit Edit::set(int square, std::string text, bool pencil, int player) {
+    Edit edit = edit_of(Kind::set, square, player);
     edit.text = std::move(text);
     edit.pencil = pencil;
-    edit.player = player;
     return edit;
 }
 
 Edit Edit::erase(int square, int player) {
-    Edit edit;
-    edit.kind = Kind::erase;
-    edit.square = square;
-    edit.player = player;
-    return edit;
+    return edit_of(Kind::erase, square, player);
 }
 
 Edit Edit::marked(int square, Mark mark, int player) {
-    Edit edit;
-    edit.kind = Kind::mark;
-    edit.square = square;
+    Edit edit = edit_of(Kind::mark, square, player);
     edit.mark = mark;
-    edit.player = player;
     return edit;
 }
 
 Edit Edit::cursor_to(int square, Direction direction, int player) {
-    Edit edit;
-    edit.kind = Kind::cursor;
-    edit.square = square;
+    Edit edit = edit_of(Kind::cursor, square, player);
     edit.direction = direction;
-    edit.player = player;
     return edit;
 }
 
@@ -61,16 +61,14 @@ char op_of(const Edit& edit) {
     return 'e';
 }
 
-// A decimal number without a leading zero, at most `limit`.
+// A decimal number without a sign or a leading zero, at most `limit`.
 std::optional<int> number_of(std::string_view digits, int limit) {
-    if (digits.empty() || digits.size() > 4 || (digits.size() > 1 && digits[0] == '0'))
-        return std::nullopt;
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9') return std::nullopt;
+    if (digits.size() > 1 && digits[0] == '0') return std::nullopt;
     int value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value > limit) return std::nullopt;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value > limit)
+        return std::nullopt;
     return value;
 }
 
