@@ -16,6 +16,7 @@
 #include "game/board_geometry.h"
 #include "game/board_view.h"
 #include "game/layouts.h"
+#include "game/save_place.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -225,8 +226,11 @@ class Game {
     const std::unique_ptr<const BoardLayout> layout;
     const BoardGeometry& geometry;
     BoardView view;
-    // The save file of this puzzle.
-    const std::string save_file;
+    // The save file of this puzzle: where restore_progress found that the
+    // next save goes (see saves::find), in the folders the entry point chose.
+    std::string save_file;
+    saves::Folders save_folders;
+    saves::Place save_place;
 
     Screen& screen;
     Keyboard& keyboard;
