@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/save_place.h"
 #include "harness.h"
 #include "play_helpers.h"
 #include "png_file.h"
@@ -234,6 +235,8 @@ TEST(GoldenSaveNames, EveryFixtureKeepsItsSaveName) {
     for (const auto& f : fixtures) {
         const puzzle::PuzzleFile file = puzzle::read_puzzle_file(fixture_dir + f.file);
         ASSERT_TRUE(file.ok()) << f.file << ": " << file.error;
+        // The name the game writes, and the one --describe says.
+        EXPECT_EQ(saves::short_name(saves::identity_hash(file.puzzle)), f.save) << f.file;
         EXPECT_EQ(puzzle::save_name(file.puzzle), f.save) << f.file;
     }
     EXPECT_EQ(puzzle::save_name(puzzle::builtin_puzzle()), "tavik9.sav");
