@@ -71,7 +71,8 @@ class BuiltinLayout final : public BoardLayout {
         screen.plot(Point::at(500, 10));
     }
 
-    void show_solution(Game& game) const override;
+    void draw_solution(Game& game) const override;
+    void hide_solution(Game& game) const override;
 
     bool notes_until_play() const override { return false; }
 
@@ -79,7 +80,7 @@ class BuiltinLayout final : public BoardLayout {
     const puzzle::CellTable& cells_;
 };
 
-void BuiltinLayout::show_solution(Game& game) const {
+void BuiltinLayout::draw_solution(Game& game) const {
     Screen& screen = game.screen;
     // No colour of its own: the rows come out in the foreground in force,
     // white after the clue panels printed last, yellow after this panel.
@@ -129,10 +130,10 @@ void BuiltinLayout::show_solution(Game& game) const {
             screen.run_macro(group.macro);
         }
     }
+}
 
-    // Any key closes the panel; it is not looked at.
-    game.wait_on_solution();
-
+void BuiltinLayout::hide_solution(Game& game) const {
+    Screen& screen = game.screen;
     // Black out the table's columns, then flood everything connected to them
     // back to the board's grey; the grey around the panel stops the fill.
     for (int row = 20; row >= 6; --row) {

@@ -61,11 +61,16 @@ class FileLayout final : public BoardLayout {
         game.screen.set_colour(14);
     }
 
-    void show_solution(Game& game) const override;
+    void draw_solution(Game& game) const override;
+    void hide_solution(Game& game) const override;
 
     bool notes_until_play() const override { return true; }
 
   private:
+    const std::string& answer(int square) const {
+        const puzzle::Square at = cells_.squares[size_t(square)];
+        return puzzle_.at(at.row, at.column).answer;
+    }
     // A clue number from the pen: black, at the board's digit scale, which
     // it leaves unscaled again for the macros after it.
     std::string label_macro(int number) const {
@@ -77,11 +82,10 @@ class FileLayout final : public BoardLayout {
     const puzzle::CellTable& cells_;
 };
 
-// The answers in red on the board, until a key; a locked puzzle's panel says
-// that its solution is not known.
-void FileLayout::show_solution(Game& game) const {
+// The answers in red on the board; a locked puzzle's panel says that its
+// solution is not known.
+void FileLayout::draw_solution(Game& game) const {
     Screen& screen = game.screen;
-    BoardView& view = game.view;
     const auto line = [&](int row, int colour, std::string_view words) {
         screen.locate(row, panel_text_column);
         screen.set_colour(colour);
@@ -89,15 +93,9 @@ void FileLayout::show_solution(Game& game) const {
         text.resize(size_t(panel_text_width), ' ');
         screen.print_text(text);
     };
-    const auto answer = [&](int square) -> const std::string& {
-        const puzzle::Square at = cells_.squares[size_t(square)];
-        return puzzle_.at(at.row, at.column).answer;
-    };
     if (puzzle_.scrambled) {
         line(9, 14, "   This puzzle is locked:");
         line(10, 14, "   its solution is not known.");
-        game.wait_on_solution();
-        screen.paint(panel_seed, panel_colour, panel_line_colour);
         return;
     }
     line(7, 14, "   The solution, in red.");
@@ -110,21 +108,24 @@ void FileLayout::show_solution(Game& game) const {
              "   Row " + std::to_string(at.row) + ", column " + std::to_string(at.column) + ": " +
                  answer(square));
     }
-    view.erase_cursor();
+    game.view.erase_cursor();
     for (int square = 1; square <= cells_.count; ++square) {
-        view.empty_square(square);
-        view.draw_entry_in(square, answer(square).substr(0, 1), panel_line_colour);
+        game.view.empty_square(square);
+        game.view.draw_entry_in(square, answer(square).substr(0, 1), panel_line_colour);
     }
-    game.wait_on_solution();
+}
 
-    // The board as the user left it.
-    for (int square = 1; square <= cells_.count; ++square) {
-        view.empty_square(square);
-        view.draw_entry(square, game.board().entry(square));
+// The board as the user left it.
+void FileLayout::hide_solution(Game& game) const {
+    if (!puzzle_.scrambled) {
+        for (int square = 1; square <= cells_.count; ++square) {
+            game.view.empty_square(square);
+            game.view.draw_entry(square, game.board().entry(square));
+        }
+        game.place_cursor();  // the clue panels show the cursor's clues again
+        game.view.draw_cursor();
     }
-    game.place_cursor();  // the clue panels show the cursor's clues again
-    view.draw_cursor();
-    screen.paint(panel_seed, panel_colour, panel_line_colour);
+    game.screen.paint(panel_seed, panel_colour, panel_line_colour);
 }
 
 }  // namespace

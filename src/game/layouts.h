@@ -37,9 +37,11 @@ class BoardLayout {
     // What the side panel shows inside its frame, the frame's green fill
     // done; the foreground is left yellow.
     virtual void fill_side_panel(Game& game) const = 0;
-    // The solution, until a key is pressed; then the board and the side
-    // panel as they were.
-    virtual void show_solution(Game& game) const = 0;
+    // The solution shown, on the side panel the game has made green again,
+    // and taken away once a key was pressed (the game waits between the two,
+    // and then draws the side panel again).
+    virtual void draw_solution(Game& game) const = 0;
+    virtual void hide_solution(Game& game) const = 0;
     // Whether the side panel holds what the puzzle says about itself until
     // play begins, and the current clues from then on.
     virtual bool notes_until_play() const = 0;

@@ -161,7 +161,11 @@ void Game::draw_advert_panel() {
 
 void Game::show_solution() {
     screen.paint(panel_seed, panel_colour, panel_line_colour);
-    layout->show_solution(*this);
+    layout->draw_solution(*this);
+    // Any key closes it; the wait is the game's own (the page's build
+    // suspends the game only in the game's procedures).
+    wait_on_solution();
+    layout->hide_solution(*this);
     draw_advert_panel();
     screen.set_colour(14);
 }
