@@ -26,7 +26,7 @@ constexpr double grid_gap = 14;  // between the grid and the clues under it
 // Clue sizes, largest first: the largest that puts every clue on one page
 // is taken, else the largest that puts them on two, else the smallest on
 // as many pages as they need.
-constexpr double clue_sizes[] = {9.0, 8.5, 8.0, 7.5};
+constexpr double clue_sizes[] = {9.0, 8.5, 8.0, 7.5, 7.0};
 // Notes longer than this many lines go with the clues rather than above
 // the grid, which they would squeeze.
 constexpr size_t header_note_lines = 5;
@@ -120,7 +120,7 @@ Layout flow(Typesetter& type, const Page& page, const puzzle::Puzzle& puzzle,
     const double lh = line_height(size);
     const double heading_size = size * 1.2;
     const double heading_height = heading_size * 1.5;
-    const double clue_gap = size * 0.3;
+    const double clue_gap = size * 0.25;
     const double numbers = number_width(type, blocks, size);
     const double text_width = page.column_width - numbers;
 
