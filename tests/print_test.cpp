@@ -296,9 +296,7 @@ std::map<Square, std::string> given_letters(const puzzle::Puzzle& p) {
 void expect_clues(const std::string& pdf, const puzzle::Puzzle& p) {
     SCOPED_TRACE(pdf);
     const std::string text = text_of(pdf);
-    const auto printed = [](const std::string& s) {
-        return print::utf8_of(print::printed_text(s));
-    };
+    const auto printed = [](const std::string& s) { return print::printed_text(s); };
     size_t at = 0;
     for (const std::string* part : {&p.title, &p.author, &p.copyright}) {
         if (part->empty()) continue;
@@ -473,24 +471,25 @@ TEST(PrintedPuzzle, RefusesAFillThatDoesNotMatchTheGrid) {
     EXPECT_EQ(printed.error, "the fill has 8 texts for 9 squares");
 }
 
-TEST(PrintedText, Utf8IsReadAsCodePointsAndBadBytesAsQuestionMarks) {
+TEST(PrintedText, BadBytesAreQuestionMarksAndWhiteSpaceOneSpace) {
     struct Case {
         const char* in;
-        std::u32string out;
+        const char* out;
     } const cases[] = {
-        {"A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", U"A\u00e9\u20ac\U0001F600"},
-        {"\x80x", U"?x"},               // a continuation byte alone
-        {"\xc3", U"?"},                 // cut short at the end
-        {"\xe2\x82x", U"??x"},          // cut short before a letter
-        {"\xc0\xaf", U"??"},            // an overlong form
-        {"\xed\xa0\x80", U"???"},       // a surrogate
-        {"\xf4\x90\x80\x80", U"????"},  // beyond U+10FFFF
-        {"\xff\xfe", U"??"},
+        {"A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+        {"\x80x", "?x"},               // a continuation byte alone
+        {"x\xc3", "x?"},               // cut short at the end
+        {"\xe2\x82x", "??x"},          // cut short before a letter
+        {"\xc0\xaf", "??"},            // an overlong form
+        {"\xed\xa0\x80", "???"},       // a surrogate
+        {"\xf4\x90\x80\x80", "????"},  // beyond U+10FFFF
+        {"\xff\xfe", "??"},
+        {"  a\t\tb\r\n c \x7f", "a b c"},  // white space and controls
+        {"a\xc2\x85"
+         "b\xe2\x80\xa8",
+         "a b"},  // the line ends beyond ASCII
     };
-    for (const Case& c : cases) EXPECT_EQ(print::code_points(c.in), c.out) << c.in;
-    EXPECT_EQ(print::printed_text("  a\t\tb\r\n c \x7f"), U"a b c");
-    EXPECT_EQ(print::utf8_of(print::code_points("A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80")),
-              "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+    for (const Case& c : cases) EXPECT_EQ(print::printed_text(c.in), c.out) << c.in;
 }
 
 // ---- tavik-replay --print ----------------------------------------------------

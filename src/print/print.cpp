@@ -32,7 +32,7 @@ constexpr double clue_sizes[] = {9.0, 8.5, 8.0, 7.5, 7.0};
 constexpr size_t header_note_lines = 5;
 
 struct TextLine {
-    std::u32string text;
+    std::string text;
     Weight weight = Weight::regular;
     double size = 0;
 };
@@ -41,8 +41,8 @@ struct TextLine {
 // notes, when they are long, as a clue without a number).
 struct Block {
     bool heading = false;
-    std::u32string number;
-    std::u32string text;
+    std::string number;
+    std::string text;
 };
 
 struct Column {
@@ -54,7 +54,7 @@ struct Placed {
     const Block* block = nullptr;
     int page = 0;
     double x = 0, y = 0;  // the top of its first line
-    std::vector<std::u32string> lines;
+    std::vector<std::string> lines;
     bool first = true;  // carries the number (a clue split over columns)
 };
 
@@ -75,12 +75,6 @@ struct Page {
 
 double line_height(double size) {
     return size * 1.22;
-}
-
-std::u32string number_text(int number) {
-    std::u32string out;
-    for (const char c : std::to_string(number)) out += char32_t(c);
-    return out;
 }
 
 // The columns of page `page` (from 0): on the first, those left of the
@@ -124,7 +118,7 @@ Layout flow(Typesetter& type, const Page& page, const puzzle::Puzzle& puzzle,
     const double numbers = number_width(type, blocks, size);
     const double text_width = page.column_width - numbers;
 
-    std::vector<std::vector<std::u32string>> wrapped(blocks.size());
+    std::vector<std::vector<std::string>> wrapped(blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (blocks[i].heading) {
             wrapped[i] = {blocks[i].text};
@@ -160,7 +154,7 @@ Layout flow(Typesetter& type, const Page& page, const puzzle::Puzzle& puzzle,
         if (!at_top && y + needed > columns[column].bottom) next_column();
 
         size_t line = 0;
-        const std::vector<std::u32string>& lines = wrapped[i];
+        const std::vector<std::string>& lines = wrapped[i];
         while (line < lines.size()) {
             // A clue taller than the column goes on in the next.
             size_t fit = blocks[i].heading
@@ -210,7 +204,7 @@ void draw_clues(cairo_t* cr, Typesetter& type, const Layout& layout, int page,
             const double w = type.width(block.number, Weight::bold, size);
             type.draw(block.number, Weight::bold, size, text_x - size * 0.45 - w, baseline);
         }
-        for (const std::u32string& line : placed.lines) {
+        for (const std::string& line : placed.lines) {
             type.draw(line, Weight::regular, size, text_x, baseline);
             baseline += lh;
         }
@@ -218,14 +212,14 @@ void draw_clues(cairo_t* cr, Typesetter& type, const Layout& layout, int page,
 }
 
 // What a square shows: a given square its answer, any other the fill.
-std::u32string square_text(const puzzle::Puzzle& puzzle, const Fill& fill, size_t i) {
+std::string square_text(const puzzle::Puzzle& puzzle, const Fill& fill, size_t i) {
     const puzzle::GridSquare& square = puzzle.squares[i];
     if (square.block) return {};
     if (square.given) {
         if (!square.answer.empty()) return printed_text(square.answer);
-        if (square.state != 0) return std::u32string(1, char32_t(square.state));
+        if (square.state != 0) return std::string(1, square.state);
     }
-    return fill.empty() ? std::u32string() : printed_text(fill[i]);
+    return fill.empty() ? std::string() : printed_text(fill[i]);
 }
 
 void draw_grid(cairo_t* cr, Typesetter& type, const Page& page, const puzzle::Puzzle& puzzle,
@@ -279,13 +273,13 @@ void draw_grid(cairo_t* cr, Typesetter& type, const Page& page, const puzzle::Pu
     const double number_size = cell * 0.3;
     const double inset = cell * 0.07;
     for (const puzzle::NumberedSquare& numbered : puzzle::numbered_squares(puzzle)) {
-        type.draw(number_text(numbered.number), Weight::regular, number_size,
+        type.draw(std::to_string(numbered.number), Weight::regular, number_size,
                   left(numbered.column) + inset,
                   top(numbered.row) + inset + type.cap_height(Weight::regular, number_size));
     }
     for (int row = 1; row <= puzzle.height; ++row) {
         for (int column = 1; column <= puzzle.width; ++column) {
-            const std::u32string text =
+            const std::string text =
                 square_text(puzzle, fill, size_t((row - 1) * puzzle.width + column - 1));
             if (text.empty()) continue;
             // A rebus is made smaller until it fits between the lines.
@@ -356,9 +350,9 @@ PrintedPuzzle print_puzzle(const puzzle::Puzzle& puzzle, const Fill& fill,
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
         append_bytes, &printed.pdf, page.size.width, page.size.height);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
-                                   utf8_of(printed_text(puzzle.title)).c_str());
+                                   printed_text(puzzle.title).c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_AUTHOR,
-                                   utf8_of(printed_text(puzzle.author)).c_str());
+                                   printed_text(puzzle.author).c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "tavik");
     cairo_t* cr = cairo_create(surface);
     Typesetter type(cr, fonts);
@@ -367,13 +361,13 @@ PrintedPuzzle print_puzzle(const puzzle::Puzzle& puzzle, const Fill& fill,
     // only where the puzzle has it.
     std::vector<TextLine> header;
     const auto add_lines = [&](const std::string& text, Weight weight, double size) {
-        for (std::u32string& line : type.wrap(printed_text(text), weight, size, page.content_width))
+        for (std::string& line : type.wrap(printed_text(text), weight, size, page.content_width))
             header.push_back({std::move(line), weight, size});
     };
     add_lines(puzzle.title, Weight::bold, 16);
     add_lines(puzzle.author, Weight::regular, 10.5);
     add_lines(puzzle.copyright, Weight::regular, 8.5);
-    const std::u32string notes = printed_text(puzzle.notes);
+    const std::string notes = printed_text(puzzle.notes);
     const bool notes_above =
         type.wrap(notes, Weight::regular, 8.5, page.content_width).size() <= header_note_lines;
     if (notes_above) add_lines(puzzle.notes, Weight::regular, 8.5);
@@ -391,9 +385,9 @@ PrintedPuzzle print_puzzle(const puzzle::Puzzle& puzzle, const Fill& fill,
     if (!notes_above) blocks.push_back({false, {}, notes});
     for (const auto* entries : {&puzzle.across, &puzzle.down}) {
         if (entries->empty()) continue;
-        blocks.push_back({true, {}, entries == &puzzle.across ? U"Across" : U"Down"});
+        blocks.push_back({true, {}, entries == &puzzle.across ? "Across" : "Down"});
         for (const puzzle::Entry& entry : *entries)
-            blocks.push_back({false, number_text(entry.number), printed_text(entry.clue)});
+            blocks.push_back({false, std::to_string(entry.number), printed_text(entry.clue)});
     }
     Layout layout;
     bool chosen = false;

@@ -16,76 +16,56 @@ bool is_space(char32_t c) {
 
 }  // namespace
 
-std::u32string code_points(std::string_view utf8) {
-    std::u32string out;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int more = 0;
-        char32_t c = 0, least = 0;
-        if (lead < 0x80) {
-            c = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1, c = lead & 0x1Fu, least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2, c = lead & 0x0Fu, least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3, c = lead & 0x07u, least = 0x10000;
-        } else {
-            out += U'?';
-            ++i;
-            continue;
-        }
-        bool whole = i + size_t(more) < utf8.size();
-        for (int k = 1; whole && k <= more; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + size_t(k)]);
-            if ((next & 0xC0u) != 0x80u) whole = false;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        if (!whole || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out += U'?';
-            ++i;
-            continue;
-        }
-        out += c;
-        i += size_t(more) + 1;
+bool next_code_point(std::string_view text, size_t& at, char32_t& c) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    size_t more = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        c = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1, c = lead & 0x1Fu, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2, c = lead & 0x0Fu, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3, c = lead & 0x07u, least = 0x10000;
+    } else {
+        ++at;
+        return false;
     }
-    return out;
+    for (size_t k = 1; k <= more; ++k) {
+        const auto next = at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0;
+        if ((next & 0xC0u) != 0x80u) {
+            ++at;
+            return false;
+        }
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        ++at;
+        return false;
+    }
+    at += more + 1;
+    return true;
 }
 
-std::string utf8_of(std::u32string_view text) {
+std::string printed_text(std::string_view utf8) {
     std::string out;
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::u32string printed_text(std::string_view utf8) {
-    std::u32string out;
     bool space = false;
-    for (const char32_t c : code_points(utf8)) {
-        if (is_space(c)) {
+    for (size_t at = 0; at < utf8.size();) {
+        const size_t from = at;
+        char32_t c = 0;
+        const bool whole = next_code_point(utf8, at, c);
+        if (whole && is_space(c)) {
             space = !out.empty();
             continue;
         }
-        if (space) out += U' ';
+        if (space) out += ' ';
         space = false;
-        out += c;
+        if (whole) {
+            out.append(utf8.substr(from, at - from));
+        } else {
+            out += '?';
+        }
     }
     return out;
 }
@@ -162,16 +142,20 @@ cairo_font_face_t* Fonts::face_for(char32_t character, Weight weight) {
     return chosen_[key] = other != nullptr ? other->face : nullptr;
 }
 
-std::vector<Fonts::Run> Fonts::runs(std::u32string_view text, Weight weight) {
+std::vector<Fonts::Run> Fonts::runs(std::string_view text, Weight weight) {
     std::vector<Run> out;
     cairo_font_face_t* main = main_[weight == Weight::bold ? 1 : 0]->face;
-    for (const char32_t c : text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t from = at;
+        char32_t c = '?';
+        if (!next_code_point(text, at, c)) c = '?';
         // A space is drawn in whichever face the text around it is in.
-        cairo_font_face_t* face = c == U' ' && !out.empty() ? out.back().face : face_for(c, weight);
-        const std::u32string shown(1, face != nullptr ? c : U'?');
+        cairo_font_face_t* face = c == ' ' && !out.empty() ? out.back().face : face_for(c, weight);
+        const std::string_view shown =
+            face != nullptr && c != '?' ? text.substr(from, at - from) : "?";
         if (face == nullptr) face = main;
         if (out.empty() || out.back().face != face) out.push_back({face, ""});
-        out.back().text += utf8_of(shown);
+        out.back().text += shown;
     }
     return out;
 }
@@ -190,7 +174,7 @@ void Typesetter::use(cairo_font_face_t* face, double size) {
     cairo_set_font_size(cr_, size);
 }
 
-double Typesetter::width(std::u32string_view text, Weight weight, double size) {
+double Typesetter::width(std::string_view text, Weight weight, double size) {
     double total = 0;
     for (const Fonts::Run& run : fonts_.runs(text, weight)) {
         use(run.face, size);
@@ -202,14 +186,14 @@ double Typesetter::width(std::u32string_view text, Weight weight, double size) {
 }
 
 double Typesetter::cap_height(Weight weight, double size) {
-    const std::vector<Fonts::Run> runs = fonts_.runs(U"H", weight);
+    const std::vector<Fonts::Run> runs = fonts_.runs("H", weight);
     use(runs.front().face, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr_, "H", &extents);
     return -extents.y_bearing;
 }
 
-void Typesetter::draw(std::u32string_view text, Weight weight, double size, double x, double y) {
+void Typesetter::draw(std::string_view text, Weight weight, double size, double x, double y) {
     cairo_move_to(cr_, x, y);
     for (const Fonts::Run& run : fonts_.runs(text, weight)) {
         use(run.face, size);
@@ -218,30 +202,38 @@ void Typesetter::draw(std::u32string_view text, Weight weight, double size, doub
     }
 }
 
-std::vector<std::u32string> Typesetter::wrap(std::u32string_view text, Weight weight, double size,
-                                             double max_width) {
-    std::vector<std::u32string> lines;
-    std::u32string line;
-    const auto fits = [&](std::u32string_view candidate) {
+std::vector<std::string> Typesetter::wrap(std::string_view text, Weight weight, double size,
+                                          double max_width) {
+    std::vector<std::string> lines;
+    std::string line;
+    const auto fits = [&](std::string_view candidate) {
         return width(candidate, weight, size) <= max_width;
     };
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find(U' ', start);
-        if (end == std::u32string_view::npos) end = text.size();
-        std::u32string word(text.substr(start, end - start));
+        size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string word(text.substr(start, end - start));
         start = end + 1;
         if (word.empty()) continue;
-        if (!line.empty() && fits(line + U' ' + word)) {
-            line += U' ' + word;
+        if (!line.empty() && fits(line + ' ' + word)) {
+            line += ' ' + word;
             continue;
         }
         if (!line.empty()) lines.push_back(std::move(line));
         line.clear();
-        // A word wider than the line goes on over as many lines as it needs.
+        // A word wider than the line goes on over as many lines as it
+        // needs, broken between characters (at least one a line).
         while (!fits(word)) {
-            size_t taken = 1;
-            while (taken < word.size() && fits(word.substr(0, taken + 1))) ++taken;
+            char32_t c = 0;
+            size_t taken = 0;
+            next_code_point(word, taken, c);
+            for (size_t next = taken; next < word.size();) {
+                next_code_point(word, next, c);
+                if (!fits(std::string_view(word).substr(0, next))) break;
+                taken = next;
+            }
+            if (taken >= word.size()) break;
             lines.push_back(word.substr(0, taken));
             word.erase(0, taken);
         }

@@ -19,14 +19,15 @@ enum class Weight { regular, bold };
 // installed.
 inline constexpr const char* main_family = "DejaVu Sans";
 
-// The code points of UTF-8 text, each byte that is no part of well-formed
-// UTF-8 read as '?'.
-std::u32string code_points(std::string_view utf8);
-std::string utf8_of(std::u32string_view code_points);
+// Reads the code point of the well-formed UTF-8 sequence at text[at] into
+// `c` and moves `at` past it; at a byte that begins none, moves past that
+// byte and returns false.
+bool next_code_point(std::string_view text, size_t& at, char32_t& c);
 
-// Text as it is printed: white space and control characters as single
-// spaces, none at either end.
-std::u32string printed_text(std::string_view utf8);
+// UTF-8 text as it is printed: each byte that is no part of well-formed
+// UTF-8 a '?', white space and control characters single spaces, none at
+// either end. The text the other functions here take.
+std::string printed_text(std::string_view utf8);
 
 class Fonts {
   public:
@@ -44,8 +45,8 @@ class Fonts {
         cairo_font_face_t* face = nullptr;
         std::string text;  // UTF-8
     };
-    // Printed text (see printed_text) as runs of one face each.
-    std::vector<Run> runs(std::u32string_view text, Weight weight);
+    // Printed text as runs of one face each.
+    std::vector<Run> runs(std::string_view text, Weight weight);
 
   private:
     struct Face {
@@ -66,15 +67,15 @@ class Typesetter {
   public:
     Typesetter(cairo_t* cr, Fonts& fonts);
 
-    double width(std::u32string_view text, Weight weight, double size);
+    double width(std::string_view text, Weight weight, double size);
     // How far capital letters and digits rise above the baseline.
     double cap_height(Weight weight, double size);
     // Draws `text` from x along the baseline y.
-    void draw(std::u32string_view text, Weight weight, double size, double x, double y);
+    void draw(std::string_view text, Weight weight, double size, double x, double y);
     // Printed text in lines no wider than `max_width`, broken at spaces; a
     // word longer than a line is broken between its characters.
-    std::vector<std::u32string> wrap(std::u32string_view text, Weight weight, double size,
-                                     double max_width);
+    std::vector<std::string> wrap(std::string_view text, Weight weight, double size,
+                                  double max_width);
 
   private:
     void use(cairo_font_face_t* face, double size);
