@@ -13,9 +13,10 @@ namespace tavik::print {
 
 namespace {
 
-// The page in points. The margin is wider than any printer's unprintable
-// edge; the clues run in four columns, the grid takes the top right,
-// three columns wide at most, and cells are never wider than half an inch.
+// The page in points. The margin is wider than the edge most printers
+// cannot reach; the clues run in four columns, the grid takes the top
+// right, three columns wide at most, and cells are never wider than half
+// an inch.
 constexpr double margin = 36;
 constexpr int column_count = 4;
 constexpr double column_gap = 14;
@@ -30,6 +31,8 @@ constexpr double clue_sizes[] = {9.0, 8.5, 8.0, 7.5, 7.0};
 // Notes longer than this many lines go with the clues rather than above
 // the grid, which they would squeeze.
 constexpr size_t header_note_lines = 5;
+// A section's heading, against the clue size.
+constexpr double heading_scale = 1.2;
 
 struct TextLine {
     std::string text;
@@ -68,18 +71,17 @@ struct Page {
     PageSize size;
     double content_width = 0, content_bottom = 0;
     double column_width = 0;
-    std::vector<TextLine> header;
     double header_bottom = 0;
-    double cell = 0, grid_x = 0, grid_y = 0;
+    double cell = 0, grid_x = 0, grid_y = 0, grid_bottom = 0;
 };
 
 double line_height(double size) {
     return size * 1.22;
 }
 
-// The columns of page `page` (from 0): on the first, those left of the
-// grid run from the header down, the others from under the grid.
-std::vector<Column> columns_of(const Page& page, int index, int height) {
+// The columns of the page `index` (from 0): on the first, those left of
+// the grid run from the header down, the others from under the grid.
+std::vector<Column> columns_of(const Page& page, int index) {
     std::vector<Column> out;
     for (int i = 0; i < column_count; ++i) {
         Column column;
@@ -90,7 +92,7 @@ std::vector<Column> columns_of(const Page& page, int index, int height) {
         } else if (column.x + page.column_width <= page.grid_x - column_gap + 0.01) {
             column.top = page.header_bottom;
         } else {
-            column.top = page.grid_y + page.cell * height + grid_gap;
+            column.top = page.grid_bottom + grid_gap;
         }
         out.push_back(column);
     }
@@ -107,12 +109,11 @@ double number_width(Typesetter& type, const std::vector<Block>& blocks, double s
 // The blocks through the columns at clue size `size`, a heading kept with
 // the clue after it and a clue kept in one column unless it is taller than
 // a whole column.
-Layout flow(Typesetter& type, const Page& page, const puzzle::Puzzle& puzzle,
-            const std::vector<Block>& blocks, double size) {
+Layout flow(Typesetter& type, const Page& page, const std::vector<Block>& blocks, double size) {
     Layout layout;
     layout.clue_size = size;
     const double lh = line_height(size);
-    const double heading_size = size * 1.2;
+    const double heading_size = size * heading_scale;
     const double heading_height = heading_size * 1.5;
     const double clue_gap = size * 0.25;
     const double numbers = number_width(type, blocks, size);
@@ -133,12 +134,12 @@ Layout flow(Typesetter& type, const Page& page, const puzzle::Puzzle& puzzle,
     };
 
     int page_index = 0;
-    std::vector<Column> columns = columns_of(page, 0, puzzle.height);
+    std::vector<Column> columns = columns_of(page, 0);
     size_t column = 0;
     double y = columns[0].top;
     const auto next_column = [&] {
         if (++column == columns.size()) {
-            columns = columns_of(page, ++page_index, puzzle.height);
+            columns = columns_of(page, ++page_index);
             column = 0;
         }
         y = columns[column].top;
@@ -193,7 +194,7 @@ void draw_clues(cairo_t* cr, Typesetter& type, const Layout& layout, int page,
         if (placed.page != page) continue;
         const Block& block = *placed.block;
         if (block.heading) {
-            const double heading_size = size * 1.2;
+            const double heading_size = size * heading_scale;
             type.draw(block.text, Weight::bold, heading_size, placed.x,
                       placed.y + heading_size * 1.1);
             continue;
@@ -380,6 +381,7 @@ PrintedPuzzle print_puzzle(const puzzle::Puzzle& puzzle, const Fill& fill,
     page.cell = std::min({widest / puzzle.width, grid_room / puzzle.height, max_cell});
     page.grid_x = margin + page.content_width - page.cell * puzzle.width;
     page.grid_y = page.header_bottom;
+    page.grid_bottom = page.grid_y + page.cell * puzzle.height;
 
     std::vector<Block> blocks;
     if (!notes_above) blocks.push_back({false, {}, notes});
@@ -393,7 +395,7 @@ PrintedPuzzle print_puzzle(const puzzle::Puzzle& puzzle, const Fill& fill,
     bool chosen = false;
     for (const int pages : {1, 2}) {
         for (const double size : clue_sizes) {
-            layout = flow(type, page, puzzle, blocks, size);
+            layout = flow(type, page, blocks, size);
             if (layout.pages <= pages) {
                 chosen = true;
                 break;
