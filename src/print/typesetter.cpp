@@ -222,22 +222,28 @@ std::vector<std::string> Typesetter::wrap(std::string_view text, Weight weight, 
         }
         if (!line.empty()) lines.push_back(std::move(line));
         line.clear();
+        if (fits(word)) {
+            line = std::move(word);
+            continue;
+        }
         // A word wider than the line goes on over as many lines as it
-        // needs, broken between characters (at least one a line).
-        while (!fits(word)) {
+        // needs, broken between characters (at least one a line), each
+        // piece measured once as it grows.
+        std::string_view rest = word;
+        while (true) {
             char32_t c = 0;
             size_t taken = 0;
-            next_code_point(word, taken, c);
-            for (size_t next = taken; next < word.size();) {
-                next_code_point(word, next, c);
-                if (!fits(std::string_view(word).substr(0, next))) break;
+            next_code_point(rest, taken, c);
+            for (size_t next = taken; next < rest.size();) {
+                next_code_point(rest, next, c);
+                if (!fits(rest.substr(0, next))) break;
                 taken = next;
             }
-            if (taken >= word.size()) break;
-            lines.push_back(word.substr(0, taken));
-            word.erase(0, taken);
+            if (taken == rest.size()) break;
+            lines.emplace_back(rest.substr(0, taken));
+            rest.remove_prefix(taken);
         }
-        line = std::move(word);
+        line = std::string(rest);
     }
     if (!line.empty()) lines.push_back(std::move(line));
     return lines;
