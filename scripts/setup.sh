@@ -5,6 +5,7 @@
 #     scripts/setup.sh game   building and running the game (scripts/run-game)
 #     scripts/setup.sh web    building the web page (scripts/run-web)
 #     scripts/setup.sh windows  cross-compiling for Windows (scripts/build-windows)
+#     scripts/setup.sh room   serving rooms to solve together in (scripts/run-room)
 #     scripts/setup.sh        everything: the game, the tests and benchmarks,
 #                             the page and its browser (scripts/run-tests);
 #                             also `scripts/setup.sh tests`
@@ -13,7 +14,10 @@ set -euo pipefail
 # The font generator runs natively for every build; every build reads
 # .ipuz puzzles with the JSON library.
 font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-dev)
-game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev)
+# The programs join rooms with the NATS C client (TAVIK_ROOM), served by
+# Debian's NATS server.
+room=(nats-server python3)
+game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev libnats-dev)
 # The Windows build's tool chain; its libraries come as Debian source packages.
 windows=("${game[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
          binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev icoutils zip unzip)
@@ -25,14 +29,16 @@ tests=(
     desktop-file-utils appstream groff-base dpkg-dev lintian
     emscripten chromium
     "${windows[@]}" wine64
+    "${room[@]}"
 )
 case "${1:-all}" in
     all | tests) packages=("${game[@]}" "${tests[@]}") ;;
     game) packages=("${game[@]}") ;;
     web) packages=("${font[@]}" libpng-dev emscripten) ;;
     windows) packages=("${windows[@]}") ;;
+    room) packages=("${room[@]}") ;;
     *)
-        echo "usage: scripts/setup.sh [game|web|windows|tests]" >&2
+        echo "usage: scripts/setup.sh [game|web|windows|room|tests]" >&2
         exit 2
         ;;
 esac
