@@ -155,6 +155,9 @@ class Connection:
         else:
             out += f"PUB {subject} {inbox} {len(payload)}\r\n".encode() + payload + b"\r\n"
         try:
+            # Short, and asked again: a cluster just started drops what comes
+            # before it has chosen its leader.
+            self.sock.settimeout(1.0)
             self.sock.sendall(out)
             while True:
                 line = self._line()
@@ -174,6 +177,8 @@ class Connection:
                         return data[:header_length].decode(errors="replace"), data[header_length:]
         except (socket.timeout, TimeoutError):
             raise RoomError(f"no answer to {subject}")
+        except OSError as error:
+            raise RoomError(f"the connection broke: {error.strerror}")
 
 
 def api(connection, subject, body, headers=None):
@@ -404,9 +409,32 @@ def stop_servers(processes):
             process.wait()
 
 
-def reload_servers(pids):
+RELOADED = "Reloaded server configuration"
+
+
+def reloads_logged(folder, n):
+    try:
+        with open(os.path.join(folder, "run", f"s{n}.log"), errors="replace") as log:
+            return log.read().count(RELOADED)
+    except OSError:
+        return 0
+
+
+def reload_servers(folder, pids):
+    """Has each server read its configuration again, and waits until it has.
+
+    A client may connect with a new room's user while the server is still
+    taking in the new account; what it makes then can be lost with the old
+    account, so nothing is made before the server says it is done."""
+    before = [reloads_logged(folder, n) for n in range(1, len(pids) + 1)]
     for pid in pids:
         os.kill(pid, signal.SIGHUP)
+    deadline = time.monotonic() + 20
+    for n in range(1, len(pids) + 1):
+        while reloads_logged(folder, n) <= before[n - 1]:
+            if time.monotonic() > deadline:
+                raise RoomError(f"server {n} did not read its configuration again")
+            time.sleep(0.02)
 
 
 # ---- rooms -------------------------------------------------------------------
@@ -459,12 +487,11 @@ def make_room(folder, servers, pids, puzzle):
     os.makedirs(room_dir, mode=0o700, exist_ok=True)
     write_private(os.path.join(room_dir, f"{room}.json"), json.dumps(record) + "\n")
     write_rooms_conf(folder)
-    reload_servers(pids)
+    reload_servers(folder, pids)
 
     deadline = time.monotonic() + 30
     for ports in servers:
         connect_when_ready("127.0.0.1", ports["client"], record["maker"], maker_secret, deadline).close()
-    maker = connect_when_ready("127.0.0.1", servers[0]["client"], record["maker"], maker_secret, deadline)
     config = {
         "name": stream_name(room),
         "subjects": ["room.>"],
@@ -480,20 +507,28 @@ def make_room(folder, servers, pids, puzzle):
         "duplicate_window": DUPLICATE_WINDOW_NS,
         "max_age": 0,
     }
-    try:
+    # Each step is asked again until it is done: a reload still under way
+    # may close the connection, and a cluster chooses its leader first.
+    # Making the same stream twice is no change, and the puzzle goes in only
+    # where the room holds none.
+    steps = [(f"$JS.API.STREAM.CREATE.{stream_name(room)}", json.dumps(config).encode(), None)]
+    if puzzle is not None:
+        steps.append(("room.puzzle", puzzle, {"Nats-Expected-Last-Subject-Sequence": "0"}))
+    for subject, body, headers in steps:
         while True:
             try:
-                api(maker, f"$JS.API.STREAM.CREATE.{stream_name(room)}", json.dumps(config).encode())
+                maker = connect_when_ready("127.0.0.1", servers[0]["client"], record["maker"], maker_secret, deadline)
+                try:
+                    api(maker, subject, body, headers)
+                finally:
+                    maker.close()
                 break
             except RoomError as error:
-                # A cluster's servers choose their leader first.
+                if headers and "wrong last sequence" in str(error):
+                    break
                 if time.monotonic() > deadline:
-                    raise RoomError(f"the room's stream was not made: {error}")
+                    raise RoomError(f"the room was not made ({subject}): {error}")
                 time.sleep(0.2)
-        if puzzle is not None:
-            api(maker, "room.puzzle", puzzle, {"Nats-Expected-Last-Subject-Sequence": "0"})
-    finally:
-        maker.close()
     return room, record["player"], player_secret
 
 
@@ -553,7 +588,11 @@ def serve(args, folder):
             print(line, flush=True)
         kind = f"a cluster of {count} servers" if count > 1 else "one server"
         say(f"serving {kind} from {os.path.relpath(folder)} until Ctrl+C")
+        parent = os.getppid()
         while not stopping:
+            # Whoever started it is gone (a test that died): nobody can stop it.
+            if os.getppid() != parent:
+                break
             for n, process in enumerate(processes, 1):
                 if process.poll() is not None and not args.keep_going:
                     raise RoomError(f"server {n} stopped (its log: {os.path.join(folder, 'run', f's{n}.log')})")
