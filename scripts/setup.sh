@@ -42,10 +42,11 @@ case "${1:-all}" in
         exit 2
         ;;
 esac
-# The browser tests install their driver with npm, which comes with Node.js
-# where that is not Debian's own.
+# The browser tests install their driver with npm, and the page bundles its
+# room connection with it; npm comes with Node.js where that is not Debian's
+# own.
 case "${1:-all}" in
-    all | tests) command -v npm >/dev/null || packages+=(npm) ;;
+    all | tests | web) command -v npm >/dev/null || packages+=(npm) ;;
 esac
 
 missing=()

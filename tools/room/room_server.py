@@ -300,6 +300,7 @@ def player_permissions(room):
                 f"$JS.API.CONSUMER.CREATE.{stream}.>",
                 f"$JS.API.CONSUMER.DELETE.{stream}.*",
                 f"$JS.API.CONSUMER.INFO.{stream}.*",
+                f"$JS.API.CONSUMER.MSG.NEXT.{stream}.*",
                 f"$JS.FC.{stream}.>",
             ]
         },
