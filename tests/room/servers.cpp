@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,11 +27,20 @@ int spawn(const std::vector<std::string>& args, int* out) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // Nothing of the test's own output is held by what it starts (the
+        // test runner waits for that to close), and nothing outlives it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
         if (out != nullptr) {
             dup2(pipe_fds[1], 1);
             close(pipe_fds[0]);
             close(pipe_fds[1]);
+        } else {
+            dup2(null, 1);
+            dup2(null, 2);
         }
+        close(null);
         // A session of its own, so that the servers it starts are its own.
         setsid();
         std::vector<char*> argv;

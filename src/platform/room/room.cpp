@@ -30,6 +30,8 @@ constexpr int cursor_limit = 50;
 constexpr int cursors_limit = 400;
 // How long leaving waits for the edits still to be sent.
 constexpr milliseconds leave_wait{2000};
+// How long leaving waits for the client's threads to be done with the room.
+constexpr milliseconds callbacks_wait{10000};
 
 std::string stream_of(const Link& link) {
     return "ROOM_" + link.room;
@@ -87,6 +89,7 @@ struct Room::Impl {
     State state = State::connected;
     bool stopping = false;
     int subscriptions_done = 0;
+    bool closed_told = false;
     int64_t lines_second = 0;
     int lines_told = 0;
     static constexpr int lines_per_second = 10;
@@ -95,8 +98,6 @@ struct Room::Impl {
     FloodGuard edits{1, 1};
     FloodGuard cursors{cursor_limit, cursors_limit};
     std::thread sender;
-
-    ~Impl() { close(); }
 
     void notice(const std::string& line) const {
         if (options.notice) {
@@ -129,7 +130,8 @@ struct Room::Impl {
     void take_puzzle();
     void subscribe();
     void run_sender();
-    void close();
+    // Leaves the room; false when the client's threads may still call in.
+    bool close();
     void take_message(natsMsg* msg, bool kept);
     Message filled(Message message) const {
         message.puzzle = rules.puzzle;
@@ -162,6 +164,9 @@ struct Room::Impl {
         }
         changed.notify_all();
     }
+    // Called on the client's thread. Its last touch of this object is made
+    // holding the lock, so that whoever waits for the close to be told
+    // frees nothing the call still uses.
     void set_state(State next) {
         {
             std::lock_guard lock(mutex);
@@ -170,6 +175,9 @@ struct Room::Impl {
         }
         changed.notify_all();
         wake();
+        std::lock_guard lock(mutex);
+        if (next == State::closed) closed_told = true;
+        changed.notify_all();
     }
 };
 
@@ -191,10 +199,9 @@ void on_error(natsConnection*, natsSubscription*, natsStatus, void*) {}
 
 void on_subscription_done(void* closure) {
     auto* impl = static_cast<Room::Impl*>(closure);
-    {
-        std::lock_guard lock(impl->mutex);
-        ++impl->subscriptions_done;
-    }
+    // As the close's: the last touch is made holding the lock.
+    std::lock_guard lock(impl->mutex);
+    ++impl->subscriptions_done;
     impl->changed.notify_all();
 }
 
@@ -499,7 +506,7 @@ void Room::Impl::run_sender() {
     }
 }
 
-void Room::Impl::close() {
+bool Room::Impl::close() {
     if (sender.joinable()) {
         {
             std::lock_guard lock(mutex);
@@ -520,17 +527,18 @@ void Room::Impl::close() {
     for (natsSubscription* sub : {room_sub, live_sub}) {
         if (sub != nullptr && natsSubscription_Unsubscribe(sub) == NATS_OK) ++subscriptions;
     }
+    bool quiet = true;
     {
         // Their handlers may still be running: this object outlives them.
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(2),
-                         [&] { return subscriptions_done >= subscriptions; });
+        quiet = changed.wait_for(lock, callbacks_wait,
+                                 [&] { return subscriptions_done >= subscriptions; });
     }
     if (connection != nullptr) {
         natsConnection_Close(connection);
-        // The client tells of the close on a thread of its own.
+        // The client tells of the close on a thread of its own, its last call.
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(2), [&] { return state == State::closed; });
+        quiet = changed.wait_for(lock, callbacks_wait, [&] { return closed_told; }) && quiet;
     }
     natsSubscription_Destroy(room_sub);
     natsSubscription_Destroy(live_sub);
@@ -541,10 +549,16 @@ void Room::Impl::close() {
     js = nullptr;
     connection = nullptr;
     nats_options = nullptr;
+    return quiet;
 }
 
 Room::Room(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Room::~Room() = default;
+
+Room::~Room() {
+    // A client thread that has not finished after all may still reach the
+    // room's state: kept, rather than freed under it.
+    if (!impl_->close()) (void)impl_.release();
+}
 
 std::unique_ptr<Room> Room::join(const Link& link, JoinOptions options) {
     if (link.scheme != "nats") {
@@ -555,9 +569,14 @@ std::unique_ptr<Room> Room::join(const Link& link, JoinOptions options) {
     impl->link = link;
     impl->options = std::move(options);
     impl->stream = stream_of(link);
-    impl->connect();
-    impl->take_puzzle();
-    impl->subscribe();
+    try {
+        impl->connect();
+        impl->take_puzzle();
+        impl->subscribe();
+    } catch (const RoomError&) {
+        if (!impl->close()) (void)impl.release();
+        throw;
+    }
     Impl* raw = impl.get();
     raw->sender = std::thread([raw] { raw->run_sender(); });
     return std::unique_ptr<Room>(new Room(std::move(impl)));
