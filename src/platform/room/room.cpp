@@ -239,6 +239,9 @@ void Room::Impl::connect() {
     // A request made while the connection is lost fails at once: the edits
     // wait in the room's own outbox, not in the client's buffer.
     if (status == NATS_OK) status = natsOptions_SetFailRequestsOnDisconnect(nats_options, true);
+    // The messages of every subscription are handed over by the client's
+    // shared threads, not by two threads of each room's own.
+    if (status == NATS_OK) status = natsOptions_UseGlobalMessageDelivery(nats_options, true);
     if (status == NATS_OK)
         status = natsOptions_SetDisconnectedCB(nats_options, on_disconnected, this);
     if (status == NATS_OK)
