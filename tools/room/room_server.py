@@ -1,7 +1,7 @@
 """Serves rooms to solve a crossword together in, on Debian's NATS server.
 
     scripts/run-room [--cluster 3] [--port N] [--page-port N] [--dir DIR] [FILE]
-    scripts/run-room --new [--dir DIR] [FILE]
+    scripts/run-room --new [--count N] [--dir DIR] [FILE]
 
 The first form writes the servers' configuration into DIR (build-room/
 unless told otherwise), starts one server (or three as one cluster, each
@@ -473,26 +473,35 @@ def connect_when_ready(host, port, user, password, deadline):
             time.sleep(0.1)
 
 
-def make_room(folder, servers, pids, puzzle):
-    room = secrets.token_hex(16)
-    player_secret = secrets.token_hex(16)
-    maker_secret = secrets.token_hex(16)
-    record = {
-        "room": room,
-        "player": f"player-{room}",
-        "player_hash": bcrypt(player_secret),
-        "maker": f"maker-{room}",
-        "maker_hash": bcrypt(maker_secret),
-    }
+def make_rooms(folder, servers, pids, puzzle, count=1):
+    """Makes `count` rooms with one reload: (room, user, secret) of each."""
+    made = []
     room_dir = os.path.join(folder, "rooms")
     os.makedirs(room_dir, mode=0o700, exist_ok=True)
-    write_private(os.path.join(room_dir, f"{room}.json"), json.dumps(record) + "\n")
+    for _ in range(count):
+        room = secrets.token_hex(16)
+        player_secret = secrets.token_hex(16)
+        maker_secret = secrets.token_hex(16)
+        record = {
+            "room": room,
+            "player": f"player-{room}",
+            "player_hash": bcrypt(player_secret),
+            "maker": f"maker-{room}",
+            "maker_hash": bcrypt(maker_secret),
+        }
+        write_private(os.path.join(room_dir, f"{room}.json"), json.dumps(record) + "\n")
+        made.append((room, record["player"], player_secret, record["maker"], maker_secret))
     write_rooms_conf(folder)
     reload_servers(folder, pids)
+    for room, user, secret, maker, maker_secret in made:
+        make_stream(servers, room, maker, maker_secret, puzzle)
+    return [(room, user, secret) for room, user, secret, _, _ in made]
 
+
+def make_stream(servers, room, maker_user, maker_secret, puzzle):
     deadline = time.monotonic() + 30
     for ports in servers:
-        connect_when_ready("127.0.0.1", ports["client"], record["maker"], maker_secret, deadline).close()
+        connect_when_ready("127.0.0.1", ports["client"], maker_user, maker_secret, deadline).close()
     config = {
         "name": stream_name(room),
         "subjects": ["room.>"],
@@ -518,7 +527,7 @@ def make_room(folder, servers, pids, puzzle):
     for subject, body, headers in steps:
         while True:
             try:
-                maker = connect_when_ready("127.0.0.1", servers[0]["client"], record["maker"], maker_secret, deadline)
+                maker = connect_when_ready("127.0.0.1", servers[0]["client"], maker_user, maker_secret, deadline)
                 try:
                     api(maker, subject, body, headers)
                 finally:
@@ -530,7 +539,6 @@ def make_room(folder, servers, pids, puzzle):
                 if time.monotonic() > deadline:
                     raise RoomError(f"the room was not made ({subject}): {error}")
                 time.sleep(0.2)
-    return room, record["player"], player_secret
 
 
 def room_lines(servers, room, user, secret, page_port):
@@ -577,7 +585,7 @@ def serve(args, folder):
         write_private(os.path.join(folder, "servers.json"),
                       json.dumps({"servers": servers, "page_port": page_port}) + "\n")
         pids = [process.pid for process in processes]
-        room, user, secret = make_room(folder, servers, pids, puzzle)
+        [(room, user, secret)] = make_rooms(folder, servers, pids, puzzle)
         page_dir = os.path.join(ROOT, "build-web", "web")
         if os.path.exists(os.path.join(page_dir, "index.html")) and not args.no_page and shutil.which("node"):
             page_server = subprocess.Popen(
@@ -611,9 +619,9 @@ def new_room(args, folder):
     if not pids:
         raise RoomError(f"no servers are running from {folder} (scripts/run-room starts them)")
     puzzle = puzzle_bytes(args.file) if args.file else None
-    room, user, secret = make_room(folder, state["servers"], pids, puzzle)
-    for line in room_lines(state["servers"], room, user, secret, state["page_port"]):
-        print(line, flush=True)
+    for room, user, secret in make_rooms(folder, state["servers"], pids, puzzle, args.count):
+        for line in room_lines(state["servers"], room, user, secret, state["page_port"]):
+            print(line, flush=True)
     return 0
 
 
@@ -634,6 +642,7 @@ def main():
     parser.add_argument("--dir", default=os.path.join(ROOT, "build-room"), metavar="DIR",
                         help="where the configuration and the rooms are kept (default build-room/)")
     parser.add_argument("--new", action="store_true", help="make one more room on the servers running from DIR")
+    parser.add_argument("--count", type=int, default=1, metavar="N", help="with --new: make N rooms (the benchmarks)")
     parser.add_argument("--no-page", action="store_true", help="do not serve the page")
     parser.add_argument("--keep-going", action="store_true",
                         help="go on serving when a server stops (the tests stop and start servers)")

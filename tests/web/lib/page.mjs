@@ -3,9 +3,12 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { after, before } from "node:test";
 import puppeteer from "puppeteer-core";
 
+import { serve } from "../../../web/serve.mjs";
 import { findChromium } from "./chromium.mjs";
+import { assertViewShowsScreen } from "./view.mjs";
 
 // The 16 colours of the screen, by index.
 export const palette = [
@@ -36,6 +39,24 @@ export async function launch() {
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// The page in `folder` served and a browser, for the tests of one file:
+// started before them and stopped after them. Returns {server, browser},
+// filled in once they have started.
+export function servedPage(folder) {
+  const shared = {};
+  let chromium = null;
+  before(async () => {
+    shared.server = await serve(folder);
+    chromium = await launch();
+    shared.browser = chromium.browser;
+  });
+  after(async () => {
+    await chromium?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // Runs in the page before anything of its own: counts keydowns and pointer
@@ -261,7 +282,7 @@ export class GamePage {
 
   // Plays replay tokens: keys are pressed (and clicks made with `pointer`),
   // and at each <shot:NAME> the canvas must equal the replay's shot of that
-  // name. At the end, "final" too.
+  // name, and the view show it scaled. At the end, "final" too.
   async play(tokens, shots, { pointer = "mouse" } = {}) {
     await this.settle("the start", { blinking: true });
     let keys = [];
@@ -275,10 +296,12 @@ export class GamePage {
       const name = token.slice(6, -1);
       await this.settle(`shot ${name}`);
       assertSameScreen(name, await this.screen(), shots[name]);
+      await assertViewShowsScreen(this.page, `shot ${name}`);
     }
     await this.type(keys, { pointer });
     await this.settle("the end of the keys");
     if (shots.final) assertSameScreen("final", await this.screen(), shots.final);
+    await assertViewShowsScreen(this.page, "the end of the keys");
   }
 }
 
