@@ -98,6 +98,11 @@ TEST(Room, ThePuzzleIsTheFirstPlayersAndAnotherOneIsRefused) {
     // The same puzzle from the other format is the same puzzle.
     const auto bob = join(servers.link(), "Bob", "cat-3x3.puz");
     EXPECT_EQ(bob->rules().puzzle, ann->rules().puzzle);
+    // No player can change the room's puzzle for those who join after.
+    Raw raw(servers.link());
+    std::string answer;
+    ASSERT_EQ(raw.request("puzzle", fixture("heart-5x5.puz"), &answer), NATS_OK);
+    EXPECT_NE(answer.find("\"error\""), std::string::npos) << answer;
     EXPECT_EQ(join(servers.link(), "Cy")->puzzle_file(), fixture("cat-3x3.ipuz"));
     try {
         join(servers.link(), "Dee", "heart-5x5.puz");

@@ -18,11 +18,12 @@ player to join brings theirs.
 
 How a room comes to be, with no program of ours between the players: each
 room is a NATS account of its own, whose JetStream stream holds the room's
-board (the latest message of each square, the puzzle's file, the clock) and
+board (the latest message of each square, and the clock) and
 whose users are the room's: the players' user, whose permissions reach the
-room's own subjects and stream and nothing else (no stream listing, no
+room's own subjects and streams and nothing else (no stream listing, no
 stream made, changed or removed), and the maker's, with which this script
-makes the stream once. The accounts are written into DIR/rooms.conf, which
+makes the streams once (the puzzle's file has one of its own, which takes
+the first file and no other). The accounts are written into DIR/rooms.conf, which
 every server's configuration includes, and each server is told to read its
 configuration again (a reload keeps every connection). Only the bcrypt hash
 of each secret is written: the link printed is the only copy of the players'
@@ -287,15 +288,22 @@ def stream_name(room):
     return f"ROOM_{room}"
 
 
+def puzzle_stream_name(room):
+    return f"PUZZLE_{room}"
+
+
 def player_permissions(room):
     stream = stream_name(room)
+    puzzle_stream = puzzle_stream_name(room)
     return {
         "publish": {
             "allow": [
                 "room.>",
                 "live.>",
+                "puzzle",
                 f"$JS.API.STREAM.INFO.{stream}",
-                f"$JS.API.STREAM.MSG.GET.{stream}",
+                f"$JS.API.STREAM.INFO.{puzzle_stream}",
+                f"$JS.API.STREAM.MSG.GET.{puzzle_stream}",
                 f"$JS.API.CONSUMER.CREATE.{stream}",
                 f"$JS.API.CONSUMER.CREATE.{stream}.>",
                 f"$JS.API.CONSUMER.DELETE.{stream}.*",
@@ -323,7 +331,7 @@ def write_rooms_conf(folder):
         ]
         lines += [
             f"    R_{room['room']}: {{",
-            "        jetstream: { max_mem: 0, max_file: %d, max_streams: 1, max_consumers: %d }"
+            "        jetstream: { max_mem: 0, max_file: %d, max_streams: 2, max_consumers: %d }"
             % (4 * ROOM_BYTES, ROOM_CONSUMERS),
             f"        users: {json.dumps(users)}",
             "    }",
@@ -521,9 +529,27 @@ def make_stream(servers, room, maker_user, maker_secret, puzzle):
     # may close the connection, and a cluster chooses its leader first.
     # Making the same stream twice is no change, and the puzzle goes in only
     # where the room holds none.
-    steps = [(f"$JS.API.STREAM.CREATE.{stream_name(room)}", json.dumps(config).encode(), None)]
+    # The puzzle's stream takes one file and refuses any other, so that no
+    # player can change the room's puzzle for those who join after.
+    puzzle_config = {
+        "name": puzzle_stream_name(room),
+        "subjects": ["puzzle"],
+        "retention": "limits",
+        "storage": "file",
+        "num_replicas": len(servers),
+        "max_msgs": 1,
+        "max_bytes": PUZZLE_LIMIT + 4096,
+        "max_msg_size": MAX_PAYLOAD,
+        "max_consumers": 0,
+        "discard": "new",
+        "max_age": 0,
+    }
+    steps = [
+        (f"$JS.API.STREAM.CREATE.{stream_name(room)}", json.dumps(config).encode(), None),
+        (f"$JS.API.STREAM.CREATE.{puzzle_stream_name(room)}", json.dumps(puzzle_config).encode(), None),
+    ]
     if puzzle is not None:
-        steps.append(("room.puzzle", puzzle, {"Nats-Expected-Last-Subject-Sequence": "0"}))
+        steps.append(("puzzle", puzzle, {"Nats-Expected-Last-Subject-Sequence": "0"}))
     for subject, body, headers in steps:
         while True:
             try:
@@ -534,7 +560,8 @@ def make_stream(servers, room, maker_user, maker_secret, puzzle):
                     maker.close()
                 break
             except RoomError as error:
-                if headers and "wrong last sequence" in str(error):
+                # A retried puzzle that was taken the first time.
+                if headers and ("wrong last sequence" in str(error) or "maximum messages" in str(error)):
                     break
                 if time.monotonic() > deadline:
                     raise RoomError(f"the room was not made ({subject}): {error}")

@@ -95,10 +95,11 @@ export async function join(text, options = {}) {
   let puzzleFile = null;
   if (options.puzzleFile) {
     try {
-      await js.publish("room.puzzle", options.puzzleFile, { expect: { lastSubjectSequence: 0 } });
+      await js.publish("puzzle", options.puzzleFile, { expect: { lastSubjectSequence: 0 } });
       puzzleFile = options.puzzleFile;
     } catch (error) {
-      if (errorCode(error) !== wrongLastSequence) {
+      // A room that has a puzzle takes no other: the one it has comes below.
+      if (!errorCode(error)) {
         await nc.close();
         throw new RoomRefusal("unreachable", `room ${link.shown}: the room did not take the puzzle`);
       }
@@ -106,7 +107,7 @@ export async function join(text, options = {}) {
   }
   if (!puzzleFile) {
     try {
-      puzzleFile = (await jsm.streams.getMessage(stream, { last_by_subj: "room.puzzle" })).data;
+      puzzleFile = (await jsm.streams.getMessage(`PUZZLE_${link.room}`, { last_by_subj: "puzzle" })).data;
     } catch (error) {
       await nc.close();
       throw errorCode(error) === noMessage || /no message/i.test(String(error?.message))

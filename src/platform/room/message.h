@@ -2,12 +2,13 @@
 // The room's messages, as plain data, and their one codec.
 //
 // A room holds its board in the server's stream, one message a square (the
-// latest one written to it), with the puzzle's file and the clock; the
-// players' cursors go by without being kept. Subjects:
+// latest one written to it), with the clock, and the puzzle's file in a
+// stream of its own that takes one and no other; the players' cursors go
+// by without being kept. Subjects:
 //
 //     room.sq.ROW.COLUMN   a square: its text, pencil and marks  (kept)
 //     room.clock           the room's clock                      (kept)
-//     room.puzzle          the puzzle's file, as it was read     (kept)
+//     puzzle               the puzzle's file, as it was read     (kept, the first)
 //     live.PLAYER          a player's cursor, or their leaving
 //
 // A message is one JSON object of at most max_message_size bytes (the

@@ -62,7 +62,7 @@ struct Room::Impl {
     Link link;
     JoinOptions options;
     std::string player = random_player();
-    std::string stream;
+    std::string stream, puzzle_stream;
     puzzle::Puzzle puzzle;
     std::string puzzle_file;
     Rules rules;
@@ -297,7 +297,7 @@ void Room::Impl::take_puzzle() {
                                 std::to_string(max_puzzle_size / 1024) + " KiB)");
         }
         natsMsg* msg = nullptr;
-        natsMsg_Create(&msg, "room.puzzle", nullptr, options.puzzle_file->data(),
+        natsMsg_Create(&msg, "puzzle", nullptr, options.puzzle_file->data(),
                        int(options.puzzle_file->size()));
         jsPubOptions publish;
         jsPubOptions_Init(&publish);
@@ -312,11 +312,12 @@ void Room::Impl::take_puzzle() {
             puzzle_file = *options.puzzle_file;
             return;
         }
-        if (error != JSStreamWrongLastSequenceErr) {
+        if (error == jsErrCode(0)) {
             throw RoomError(Refusal::unreachable,
                             refused_line(link, "the room did not take the puzzle"));
         }
-        // Another player brought one first: it has to be the same.
+        // The room has one (its stream holds one file and takes no other):
+        // it has to be the same puzzle.
         puzzle = brought.puzzle;
     }
     natsMsg* msg = nullptr;
@@ -325,7 +326,7 @@ void Room::Impl::take_puzzle() {
     natsStatus status;
     do {
         error = jsErrCode(0);
-        status = js_GetLastMsg(&msg, js, stream.c_str(), "room.puzzle", nullptr, &error);
+        status = js_GetLastMsg(&msg, js, puzzle_stream.c_str(), "puzzle", nullptr, &error);
     } while (status != NATS_OK && error != JSNoMessageFoundErr && Clock::now() < deadline);
     if (status != NATS_OK) {
         if (error == JSNoMessageFoundErr) {
@@ -398,15 +399,7 @@ void Room::Impl::take_message(natsMsg* msg, bool kept) {
     }
     std::optional<Arrival> arrival;
     std::string line;
-    if (kept && subject == "room.puzzle") {
-        // The puzzle the room began with; a later one would be another's.
-        if (payload != puzzle_file) {
-            const puzzle::PuzzleFile other = puzzle::read_puzzle(payload);
-            if (!other.ok() || puzzle_identity(other.puzzle) != rules.puzzle) {
-                line = "room: ignored a message: another puzzle's file";
-            }
-        }
-    } else {
+    {
         Decoded decoded = decode(subject, payload, rules);
         const std::string from = decoded.player.empty() ? "" : " from player " + decoded.player;
         const bool own_cursor = !kept && decoded.message && decoded.player == player;
@@ -572,6 +565,7 @@ std::unique_ptr<Room> Room::join(const Link& link, JoinOptions options) {
     impl->link = link;
     impl->options = std::move(options);
     impl->stream = stream_of(link);
+    impl->puzzle_stream = "PUZZLE_" + link.room;
     try {
         impl->connect();
         impl->take_puzzle();
