@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "servers.h"
@@ -164,6 +166,37 @@ TEST(Room, OneRoomsCredentialsReachThatRoomAlone) {
     Tally seen;
     sync_into(*theirs_player, seen);
     EXPECT_TRUE(seen.squares.empty());
+}
+
+TEST(Room, TheServersKeepNoSecretInTheClearAndTheirFilesAreTheirOwners) {
+    Servers servers(3, "cat-3x3.puz");
+    const std::string other = servers.new_room();
+    // Players joined and were refused, so that the logs have had their say.
+    join(servers.link(), "Ann");
+    Link wrong = link_of(other);
+    wrong.secret = "not" + wrong.secret.substr(3);
+    EXPECT_THROW(Room::join(wrong, {}), RoomError);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(servers.folder())) {
+        const auto mode = std::filesystem::status(entry.path()).permissions();
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        for (const std::string& link : {servers.link(), other}) {
+            EXPECT_EQ(bytes.find(link_of(link).secret), std::string::npos) << entry.path();
+        }
+        // What holds the rooms' users and hashes is readable by its owner alone.
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".conf") || name.ends_with(".json")) {
+            EXPECT_EQ(
+                mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                std::filesystem::perms::none)
+                << entry.path();
+        }
+    }
+    EXPECT_GT(files, 8);
 }
 
 TEST(Room, HostileMessagesAreEachIgnoredWithALineWhilePlayGoesOn) {

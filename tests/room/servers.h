@@ -38,6 +38,8 @@ class Servers {
     // configuration, on its ports.
     void stop(int n, int signal);
     void start(int n);
+    // Where the servers keep their configuration, rooms, data and logs.
+    const std::string& folder() const { return folder_; }
 
   private:
     std::string folder_;
