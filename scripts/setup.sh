@@ -15,9 +15,11 @@ set -euo pipefail
 # .ipuz puzzles with the JSON library.
 font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-dev)
 # The programs join rooms with the NATS C client (TAVIK_ROOM), served by
-# Debian's NATS server.
+# Debian's NATS server. The printed page draws with Cairo, in DejaVu Sans
+# where fontconfig finds it.
 room=(nats-server python3)
-game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev libnats-dev)
+game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev libnats-dev
+      libcairo2-dev libfontconfig-dev fonts-dejavu-core)
 # The Windows build's tool chain; its libraries come as Debian source packages.
 windows=("${game[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
          binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev icoutils zip unzip)
@@ -25,6 +27,7 @@ tests=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
+    poppler-utils
     python3 libx11-dev libxext-dev libxfixes-dev libxdamage-dev libxtst-dev
     desktop-file-utils appstream groff-base dpkg-dev lintian
     emscripten chromium
