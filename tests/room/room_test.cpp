@@ -235,6 +235,8 @@ TEST(Room, HostileMessagesAreEachIgnoredWithALineWhilePlayGoesOn) {
         "outside the 25 x 25 grid", "a character the puzzle cannot hold",
         "an oversized message",     "a message of another puzzle",
         "not a JSON object",        "no \"player\""};
+    // The cursor is not kept, so the sync does not wait for it.
+    EXPECT_TRUE(notices.wait_for(reasons.back()));
     for (const std::string& reason : reasons) EXPECT_EQ(notices.count(reason), 1) << reason;
     EXPECT_EQ(notices.lines().size(), reasons.size());
 

@@ -198,6 +198,14 @@ int Notices::count(const std::string& part) const {
     return n;
 }
 
+bool Notices::wait_for(const std::string& part) const {
+    for (int i = 0; i < 500; ++i) {
+        if (count(part) > 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 std::unique_ptr<Room> join(const std::string& link, const std::string& name,
                            const std::string& puzzle, Notices* notices) {
     JoinOptions options;

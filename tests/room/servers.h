@@ -58,6 +58,9 @@ class Notices {
     std::vector<std::string> lines() const;
     // How many lines hold `part`.
     int count(const std::string& part) const;
+    // Waits (5 s at most) until a line holds `part`: for what comes by
+    // without being kept, which no sync waits for.
+    bool wait_for(const std::string& part) const;
 
   private:
     mutable std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include <nats/nats.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <iostream>
@@ -90,6 +91,9 @@ struct Room::Impl {
     bool stopping = false;
     int subscriptions_done = 0;
     bool closed_told = false;
+    // When joining gives up: one limit for all its steps.
+    Clock::time_point deadline;
+    std::atomic<bool> refused{false};
     int64_t lines_second = 0;
     int lines_told = 0;
     static constexpr int lines_per_second = 10;
@@ -192,10 +196,13 @@ void on_reconnected(natsConnection*, void* closure) {
 void on_closed(natsConnection*, void* closure) {
     static_cast<Room::Impl*>(closure)->set_state(State::closed);
 }
-// Asynchronous errors (a slow consumer, a permission refused) change nothing
-// the player can act on; what they cost shows in the state and the edits
-// waiting.
-void on_error(natsConnection*, natsSubscription*, natsStatus, void*) {}
+// Asynchronous errors: a permission refused says, while joining, that the
+// link does not reach the room asked for. Others (a slow consumer) change
+// nothing the player can act on; what they cost shows in the state and the
+// edits waiting.
+void on_error(natsConnection*, natsSubscription*, natsStatus status, void* closure) {
+    if (status == NATS_NOT_PERMITTED) static_cast<Room::Impl*>(closure)->refused = true;
+}
 
 void on_subscription_done(void* closure) {
     auto* impl = static_cast<Room::Impl*>(closure);
@@ -228,7 +235,9 @@ void Room::Impl::connect() {
     if (status == NATS_OK)
         status = natsOptions_SetUserInfo(nats_options, link.user.c_str(), link.secret.c_str());
     if (status == NATS_OK) status = natsOptions_SetName(nats_options, "tavik");
-    if (status == NATS_OK) status = natsOptions_SetTimeout(nats_options, options.timeout.count());
+    if (status == NATS_OK)
+        status =
+            natsOptions_SetTimeout(nats_options, std::min<int64_t>(options.timeout.count(), 5000));
     // Reconnect for as long as the program runs, soon after a server comes
     // back, and tell a dead server within a few seconds.
     if (status == NATS_OK) status = natsOptions_SetMaxReconnect(nats_options, -1);
@@ -265,7 +274,6 @@ void Room::Impl::connect() {
     if (natsConnection_JetStream(&js, connection, &js_options) != NATS_OK) {
         throw RoomError(Refusal::unreachable, refused_line(link, "the server has no JetStream"));
     }
-    const auto deadline = Clock::now() + options.timeout;
     jsOptions ask;
     jsOptions_Init(&ask);
     ask.Wait = publish_wait_ms;
@@ -275,10 +283,11 @@ void Room::Impl::connect() {
         status = js_GetStreamInfo(&info, js, stream.c_str(), &ask, &error);
         jsStreamInfo_Destroy(info);
         if (error == JSStreamNotFoundErr) break;
-    } while (status != NATS_OK && Clock::now() < deadline);
+    } while (status != NATS_OK && !refused && Clock::now() < deadline);
     if (status != NATS_OK) {
-        // A stream of another account is refused unanswered, as one that
-        // does not exist: the two are told alike.
+        // A stream of another account is refused by the permissions, one
+        // of this account's that does not exist by the server: the two are
+        // told alike.
         throw RoomError(Refusal::no_room,
                         refused_line(link, "the servers hold no such room for this link"));
     }
@@ -322,7 +331,6 @@ void Room::Impl::take_puzzle() {
     }
     natsMsg* msg = nullptr;
     jsErrCode error = jsErrCode(0);
-    const auto deadline = Clock::now() + options.timeout;
     natsStatus status;
     do {
         error = jsErrCode(0);
@@ -364,9 +372,8 @@ void Room::Impl::subscribe() {
     sub_options.Config.DeliverPolicy = js_DeliverAll;
     // A lost consumer (a server restarted) is noticed within a few seconds.
     sub_options.Config.Heartbeat = int64_t(1000) * 1000 * 1000;
-    // A cluster that has just lost a server chooses the room's leader again
+    // A cluster that has just lost a server chooses the room's leaders again
     // first: until then, asking again.
-    const auto deadline = Clock::now() + options.timeout;
     natsStatus status;
     do {
         jsErrCode error = jsErrCode(0);
@@ -566,6 +573,7 @@ std::unique_ptr<Room> Room::join(const Link& link, JoinOptions options) {
     impl->options = std::move(options);
     impl->stream = stream_of(link);
     impl->puzzle_stream = "PUZZLE_" + link.room;
+    impl->deadline = Clock::now() + impl->options.timeout;
     try {
         impl->connect();
         impl->take_puzzle();

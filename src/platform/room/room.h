@@ -66,9 +66,10 @@ struct JoinOptions {
     // Called on the client's own thread as the server acknowledges each of
     // this player's edits, with its place in the room's stream.
     std::function<void(const Message&, uint64_t sequence)> acknowledged;
-    // How long joining may take (a cluster that has just lost a server
-    // takes a few seconds to choose the room's leader again).
-    std::chrono::milliseconds timeout{10000};
+    // How long joining may take: a cluster that has just lost a server
+    // takes some seconds to choose the room's leaders again, and a room
+    // still without them is asked again until then.
+    std::chrono::milliseconds timeout{30000};
 };
 
 class Room {
