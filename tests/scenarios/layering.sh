@@ -50,6 +50,12 @@ try platform/sdl/sdl_platform.cpp '#include <X11/Xutil.h>' fail
 try platform/x11/x11_platform.cpp '#include <X11/Xlib.h>' pass
 try platform/x11/keys/keys.cpp '#include <X11/keysym.h>' pass
 try platform/sdl/x11_window.cpp '#include <X11/Xlib.h>' pass
+try app/replay/replay.cpp '#include <cairo.h>' fail
+try game/board.cpp '#include <cairo-pdf.h>' fail
+try puzzle/text.cpp '#include <fontconfig/fontconfig.h>' fail
+try screen/screen.cpp '# include <ft2build.h>' fail
+try print/print.cpp '#include <cairo-ft.h>' pass
+try print/typesetter.h '#include <fontconfig/fontconfig.h>' pass
 
 # The seam's rules in one place: the close requests' count and the idle
 # poll only in the seam, the code page 437 reverse lookup only in screen/.
@@ -65,8 +71,16 @@ only_in() {  # PATTERN FILE...
 only_in 'close_requests_' src/platform/platform.h src/platform/platform.cpp
 only_in 'idle_polls' src/platform/platform.h src/platform/platform.cpp
 only_in 'unicode_to_cp437\(char32_t' src/screen/cp437.h src/screen/cp437.cpp
+# The replay tokens have one table and one reader, which the replay script
+# and the page both use.
+only_in '"<PgUp>"' src/input/replay_tokens.cpp
 # Nobody else turns code points back into codes by searching the table.
 if (cd "$source_dir" && grep -rnE 'cp437_to_unicode\((uint8_t\()?code' src | grep -v '^src/screen/'); then
     fail "a code page 437 reverse lookup outside src/screen/"
+fi
+# The board model knows no pixels, keys or backends (its include root holds
+# only the puzzle and the core besides its own folder).
+if (cd "$source_dir" && grep -rnE '#include [<"](screen|platform|input|game)/' src/board); then
+    fail "the board model includes a layer above it"
 fi
 echo "layering test passed"
