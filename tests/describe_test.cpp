@@ -12,7 +12,9 @@
 
 #include "app/replay/replay.h"
 #include "harness.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
+#include "system_files.h"
 
 namespace tavik {
 namespace {
@@ -42,7 +44,9 @@ TEST_F(Describe, PrintsTheWholePuzzleAsOneJsonLine) {
         const std::string text = out.str();
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << name;
-        EXPECT_EQ(text, puzzle::describe_json(puzzle::read_puzzle_file(path).puzzle) + "\n");
+        EXPECT_EQ(text, puzzle::describe_json(
+                            puzzle::read_puzzle_file(testing::system_files(), path).puzzle) +
+                            "\n");
         const nlohmann::json d = nlohmann::json::parse(text);
         EXPECT_EQ(d["save"].get<std::string>().substr(0, 6), "tavik-") << name;
     }

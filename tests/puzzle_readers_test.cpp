@@ -14,10 +14,11 @@
 
 #include "file_helpers.h"
 #include "harness.h"
-#include "puzzle/ipuz.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puz.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/text.h"
+#include "system_files.h"
 
 namespace tavik::puzzle {
 namespace {
@@ -492,22 +493,17 @@ TEST(HostileFiles, FilesTooLargeUnreadableOrOfNoFormat) {
         big << fixture("cat-3x3.puz");
     }
     std::filesystem::resize_file("big.puz", 100u << 20);
-    const PuzzleFile big = read_puzzle_file("big.puz");
+    const PuzzleFile big = read_puzzle_file(testing::system_files(), "big.puz");
     expect_one_line_error(big, "100 MB");
     EXPECT_NE(big.error.find("larger than any crossword"), std::string::npos) << big.error;
 
     std::filesystem::create_directory("folder.puz");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing.puz", "cannot open it: No such file or directory"},
-#ifdef _WIN32
-        // Windows opens no directory as a file at all.
-        {"folder.puz", "cannot open it: Permission denied"},
-#else
-        {"folder.puz", "cannot read it: Is a directory"},
-#endif
+        {"missing.puz", "cannot open it: no such file or directory"},
+        {"folder.puz", "cannot open it: is a directory"},
     };
     for (const auto& [path, error] : cases) {
-        const PuzzleFile file = read_puzzle_file(path);
+        const PuzzleFile file = read_puzzle_file(testing::system_files(), path);
         EXPECT_EQ(file.error, error) << path;
     }
     for (const std::string& bytes : {std::string(), std::string("hello"), std::string(20, '\0'),
@@ -520,7 +516,8 @@ TEST(HostileFiles, FilesTooLargeUnreadableOrOfNoFormat) {
     at_limit += ' ';
     EXPECT_NE(read_puzzle(at_limit).error.find("larger"), std::string::npos);
     // Read from a file, the fixtures read as from their bytes.
-    EXPECT_EQ(describe_json(read_puzzle_file(fixture_path("grid-21x21.puz")).puzzle),
+    EXPECT_EQ(describe_json(
+                  read_puzzle_file(testing::system_files(), fixture_path("grid-21x21.puz")).puzzle),
               describe_json(read_fixture("grid-21x21.puz").puzzle));
 }
 

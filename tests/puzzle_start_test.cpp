@@ -19,7 +19,9 @@
 #include "app/replay/replay.h"
 #include "harness.h"
 #include "play_helpers.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
+#include "system_files.h"
 
 namespace tavik {
 namespace {
@@ -45,7 +47,7 @@ Replay replay_with(const std::vector<std::string>& args) {
 TEST(PuzzleStart, TheReplayPlaysAPuzzleFileAndSavesItUnderItsOwnName) {
     testing::ScopedTempDir dir;
     const std::string file = fixture("grid-15x15.ipuz");
-    const puzzle::PuzzleFile read = puzzle::read_puzzle_file(file);
+    const puzzle::PuzzleFile read = puzzle::read_puzzle_file(testing::system_files(), file);
     ASSERT_TRUE(read.ok()) << read.error;
     const Replay r =
         replay_with({"--puzzle", file, "--out", "shots", "x", "<Right>", "Q", "<Esc>", "y"});
@@ -69,7 +71,8 @@ TEST(PuzzleStart, EveryFixtureTypedWholeIsSolvedThroughTheDriver) {
                              "grid-21x21.puz", "rect-11x7.ipuz", "grid-25x25.puz"}) {
         SCOPED_TRACE(name);
         testing::ScopedTempDir dir;
-        const puzzle::PuzzleFile read = puzzle::read_puzzle_file(fixture(name));
+        const puzzle::PuzzleFile read =
+            puzzle::read_puzzle_file(testing::system_files(), fixture(name));
         ASSERT_TRUE(read.ok()) << read.error;
         // The clicks and letters, from a game of the same puzzle.
         testing::GameHarness typist{read.puzzle};

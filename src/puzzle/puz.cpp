@@ -1,7 +1,10 @@
-// The .puz reader.
+// The .puz reader's stages.
 //
 // A .puz file is little-endian binary. It may begin with bytes of no
 // meaning; the format starts two bytes before the magic "ACROSS&DOWN\0".
+// Its strings are plain text, but publishers put HTML's markup and
+// character references in clues too: they are read as the .ipuz reader
+// reads them, so that one puzzle has one text in either format.
 // From there:
 //
 //   0x00  2  checksum of the whole puzzle (below)
@@ -58,6 +61,7 @@ namespace tavik::puzzle {
 namespace {
 
 constexpr size_t header_size = 0x34;
+constexpr std::string_view magic{"ACROSS&DOWN\0", 12};
 
 uint16_t u16(std::string_view bytes, size_t at) {
     return uint16_t(static_cast<unsigned char>(bytes[at]) |
@@ -154,9 +158,14 @@ uint16_t unlocked_checksum(const Puzzle& puzzle, std::string_view letters) {
     return puz_checksum(by_column);
 }
 
-// Reads the file into `file`; "" when it plays, else what is wrong. Every
-// failure leaves by one plain return, which keeps the reader small.
-static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
+bool claims_puz(std::string_view bytes) {
+    const size_t at = bytes.find(magic);
+    return at != std::string_view::npos && at >= 2;
+}
+
+// Every failure leaves by one plain return, which keeps the reader small.
+std::string parse_puz(std::string_view file_bytes, Draft& draft) {
+    const std::string_view bytes = file_bytes.substr(file_bytes.find(magic) - 2);
     if (bytes.size() < header_size)
         return "truncated: the .puz header needs " + std::to_string(header_size) +
                " bytes, the file holds " + std::to_string(bytes.size());
@@ -177,7 +186,7 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
     const bool utf8 = version[0] >= '2' && version[0] <= '9';
     const bool notes_summed = !(version[0] == '1' && version[1] == '.' && version[2] < '3');
 
-    Puzzle& puzzle = file.puzzle;
+    Puzzle& puzzle = draft.puzzle;
     puzzle.width = width;
     puzzle.height = height;
     puzzle.scrambled = u16(bytes, 0x32) != 0;
@@ -198,25 +207,25 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
         return "the file holds " + std::to_string(clue_count) + " clues but its grid has " +
                std::to_string(words) + " words";
 
+    std::string error;
     Strings raw;
     StringReader reader(bytes, header_size + 2 * squares);
     const auto take = [&](std::string_view& text, const std::string& what) {
         const std::optional<std::string_view> got = reader.next();
-        if (!got) file.error = "truncated: the file ends inside " + what;
+        if (!got) error = "truncated: the file ends inside " + what;
         if (got) text = *got;
         return bool(got);
     };
     if (!take(raw.title, "the title") || !take(raw.author, "the author") ||
         !take(raw.copyright, "the copyright"))
-        return file.error;
+        return error;
     raw.clues.resize(clue_count);
     for (size_t i = 0; i < clue_count; ++i)
         if (!take(raw.clues[i],
                   "clue " + std::to_string(i + 1) + " of " + std::to_string(clue_count)))
-            return file.error;
-    if (!take(raw.notes, "the notes")) return file.error;
+            return error;
+    if (!take(raw.notes, "the notes")) return error;
 
-    std::string error;
     const auto decode = [&](std::string_view text, const char* what) {
         if (!utf8) return latin1_to_utf8(text);
         size_t bad = 0;
@@ -225,19 +234,21 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
                     " of it)";
         return std::string(text);
     };
-    puzzle.title = decode(raw.title, "the title");
-    puzzle.author = decode(raw.author, "the author");
-    puzzle.copyright = decode(raw.copyright, "the copyright");
-    puzzle.notes = decode(raw.notes, "the notes");
+    puzzle.title = plain_text(decode(raw.title, "the title"));
+    puzzle.author = plain_text(decode(raw.author, "the author"));
+    puzzle.copyright = plain_text(decode(raw.copyright, "the copyright"));
+    puzzle.notes = plain_text(decode(raw.notes, "the notes"));
     // Clues in order of number, across before down for a number with both.
     size_t next_clue = 0;
     for (size_t a = 0, d = 0; a < puzzle.across.size() || d < puzzle.down.size();) {
         const bool across =
             d == puzzle.down.size() ||
             (a < puzzle.across.size() && puzzle.across[a].number <= puzzle.down[d].number);
-        Entry& entry = across ? puzzle.across[a++] : puzzle.down[d++];
+        const Entry& entry = across ? puzzle.across[a++] : puzzle.down[d++];
         const std::string what = std::to_string(entry.number) + (across ? " across" : " down");
-        entry.clue = decode(raw.clues[next_clue++], ("the clue of " + what).c_str());
+        (across ? draft.across : draft.down)
+            .push_back({entry.number, plain_text(decode(raw.clues[next_clue++],
+                                                        ("the clue of " + what).c_str()))});
     }
     if (!error.empty()) return error;
 
@@ -293,7 +304,6 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
         square.answer = decode(found->answer, "a rebus answer");
         if (!error.empty()) return error;
     }
-    if (std::string bad = settle_answers(puzzle); !bad.empty()) return bad;
 
     // The checksums, from the bytes as they are in the file.
     const uint16_t cib = puz_checksum(bytes.substr(0x2C, 8));
@@ -321,20 +331,10 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
         std::string list;
         for (size_t i = 0; i < bad.size(); ++i)
             list += (i == 0 ? "" : i + 1 == bad.size() ? " and " : ", ") + bad[i];
-        file.notices.push_back("checksums disagree with what the file holds (" + list +
-                               "); it plays as read");
+        draft.notices.push_back("checksums disagree with what the file holds (" + list +
+                                "); it plays as read");
     }
     return "";
-}
-
-PuzzleFile read_puz(std::string_view bytes) {
-    PuzzleFile file;
-    file.error = read_puz_into(bytes, file);
-    if (!file.ok()) {
-        file.puzzle = Puzzle();
-        file.notices.clear();
-    }
-    return file;
 }
 
 }  // namespace tavik::puzzle

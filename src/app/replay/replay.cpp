@@ -18,6 +18,7 @@
 #else
 #include "platform/posix/posix_file_system.h"
 #endif
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
 #include "screen/cp437.h"
 #include "screen/png/png.h"
@@ -273,7 +274,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             report(err, "--describe runs no script");
             return usage_status;
         }
-        const puzzle::PuzzleFile file = puzzle::read_puzzle_file(options.describe);
+        const puzzle::PuzzleFile file = puzzle::read_puzzle_file(system_files(), options.describe);
         if (!file.ok()) {
             report(err, options.describe + ": " + file.error);
             return usage_status;
@@ -288,7 +289,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     // played ends the run with its one line.
     puzzle::PuzzleFile played;
     if (!options.puzzle.empty()) {
-        played = puzzle::read_puzzle_file(options.puzzle);
+        played = puzzle::read_puzzle_file(system_files(), options.puzzle);
         if (!played.ok()) {
             report(err, options.puzzle + ": " + played.error);
             return usage_status;
