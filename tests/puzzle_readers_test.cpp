@@ -266,6 +266,33 @@ TEST(PuzzleFixtures, ChecksumsThatDisagreeGiveANoticeAndThePuzzlePlays) {
     EXPECT_NE(section.notices[0].find("GEXT"), std::string::npos) << section.notices[0];
 }
 
+// A .puz file begins with its checksum, whose bytes may be those an .ipuz
+// file begins with: '{' alone, or after a blank. The magic decides.
+TEST(PuzzleFixtures, APuzWhoseChecksumLooksLikeJsonIsReadAsAPuz) {
+    // The first bytes wanted, and -1 where any byte will do.
+    const std::vector<std::pair<int, int>> starts = {
+        {'{', -1}, {' ', '{'}, {'\t', '{'}, {'\n', '{'}, {'\r', '{'}};
+    for (const auto& [first, second] : starts) {
+        std::string bytes;
+        std::vector<std::string> rows;
+        // Fills of a 5 x 5 grid in turn, until one's checksum begins so.
+        for (unsigned n = 0; n < 1u << 20 && bytes.empty(); ++n) {
+            rows.assign(5, "ABCDE");
+            for (unsigned k = 0, v = n; k < 5; ++k, v /= 26) rows[k][k] = char('A' + v % 26);
+            const std::string made = make_puz(rows, clue_list(10));
+            if (made[0] == char(first) && (second < 0 || made[1] == char(second))) bytes = made;
+        }
+        ASSERT_FALSE(bytes.empty()) << "no fill found for " << first << ", " << second;
+        const PuzzleFile file = read_puzzle(bytes);
+        ASSERT_TRUE(file.ok()) << first << ", " << second << ": " << file.error;
+        EXPECT_TRUE(file.notices.empty()) << file.notices[0];
+        for (int row = 1; row <= 5; ++row)
+            for (int column = 1; column <= 5; ++column)
+                EXPECT_EQ(file.puzzle.at(row, column).answer,
+                          std::string(1, rows[size_t(row - 1)][size_t(column - 1)]));
+    }
+}
+
 TEST(PuzzleFixtures, BytesBeforeTheHeaderAndPaddingAfterTheSectionsAreAllowed) {
     const std::string bytes = fixture("grid-15x15.puz");
     const PuzzleFile framed = read_puzzle("puzzle.puz\r\n" + bytes + std::string(3, '\0'));
