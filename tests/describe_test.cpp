@@ -2,6 +2,10 @@
 // one line naming the file and what is wrong and exit 2, writing nothing.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +84,15 @@ TEST_F(Describe, AFileThatIsNoPlayablePuzzleGivesOneLineAndExitTwo) {
 #endif
         {"cut.puz", "truncated"},
         {"missing.ipuz", "cannot open it"},
+#ifndef _WIN32
+        // Neither a FIFO nor a device is waited for or read without end.
+        {"pipe.puz", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+#endif
     };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo("pipe.puz", 0600), 0);
+#endif
     for (const auto& [path, words] : cases) {
         EXPECT_EQ(run({"--describe", path}), 2) << path;
         EXPECT_EQ(out.str(), "") << path;
