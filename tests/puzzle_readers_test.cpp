@@ -512,6 +512,77 @@ TEST(HostileFiles, IpuzFilesThatAreNoPlayableCrossword) {
     expect_errors(cases);
 }
 
+// Files a reader once took without a word, each now refused in one line
+// or read as its format means it.
+TEST(HostileFiles, FilesOnceTakenWithoutAWord) {
+    const auto ipuz = [](const std::string& kind, const std::string& puzzle,
+                         const std::string& more = "") {
+        return "{\"version\": \"http://ipuz.org/v2\", \"kind\": [\"" + kind +
+               "\"], \"dimensions\": {\"width\": 3, \"height\": 3}, \"puzzle\": " + puzzle +
+               ", \"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", "
+               "\"N\"]], \"clues\": {\"Across\": [[1, \"a\"], [4, \"b\"], [5, \"c\"]], "
+               "\"Down\": [[1, \"d\"], [2, \"e\"], [3, \"f\"]]}" +
+               more + "}";
+    };
+    const std::string crossword = "http://ipuz.org/crossword#1";
+    const std::string numbered = "[[1, 2, 3], [4, 0, 0], [5, 0, 0]]";
+    const std::vector<Hostile> refused = {
+        {"three across words numbered 1", ipuz(crossword, "[[1, 2, 3], [1, 0, 0], [1, 0, 0]]"),
+         "numbers two across words 1"},
+        {"a number the panels cannot show",
+         ipuz(crossword, "[[1, 2, 3], [4, 0, 0], [40000, 0, 0]]"),
+         "the number 40000 at row 3, column 1 is larger than the board shows"},
+        {"a number just past three places", ipuz(crossword, "[[1, 2, 3], [4, 0, 0], [1000, 0, 0]]"),
+         "larger than the board shows (999)"},
+        {"a kind that only begins as a crossword's", ipuz("http://ipuz.org/crosswordXYZ", numbered),
+         "of another kind"},
+        {"a title that is a list", ipuz(crossword, numbered, ", \"title\": [\"A\", \"B\"]"),
+         "\"title\" is not a text"},
+        {"an author that is an object", ipuz(crossword, numbered, ", \"author\": {}"),
+         "\"author\" is not a text"},
+        {"blocks only",
+         "{\"kind\": [\"http://ipuz.org/crossword#1\"], \"dimensions\": {\"width\": 3, "
+         "\"height\": 3}, \"puzzle\": [[\"#\", \"#\", \"#\"], [\"#\", \"#\", \"#\"], [\"#\", "
+         "\"#\", "
+         "\"#\"]], \"solution\": [[\"#\", \"#\", \"#\"], [\"#\", \"#\", \"#\"], [\"#\", \"#\", "
+         "\"#\"]], \"clues\": {\"Across\": [], \"Down\": []}}",
+         "no word to solve"},
+        {"blocks only, as a .puz", make_puz({"###", "###", "###"}, {}), "no word to solve"},
+    };
+    expect_errors(refused);
+
+    // Read as the format means them.
+    std::string at_most = ipuz(crossword, "[[1, 2, 3], [4, 0, 0], [999, 0, 0]]");
+    at_most.replace(at_most.find("[5, "), 4, "[999, ");
+    const PuzzleFile largest = read_puzzle(at_most);
+    ASSERT_TRUE(largest.ok()) << largest.error;
+    EXPECT_EQ(largest.puzzle.across[2].number, 999);
+    const PuzzleFile cryptic =
+        read_puzzle(ipuz("http://ipuz.org/crossword/crypticcrossword#1", numbered));
+    EXPECT_TRUE(cryptic.ok()) << cryptic.error;
+    const PuzzleFile year = read_puzzle(ipuz(crossword, numbered, ", \"title\": 2026"));
+    ASSERT_TRUE(year.ok()) << year.error;
+    EXPECT_EQ(year.puzzle.title, "2026");
+
+    // Markup in a .puz clue is read as in an .ipuz one: one text, one save.
+    const PuzzleFile puz =
+        read_puzzle(make_puz({"CAT", "ARE", "TEN"}, {"<i>Pet</i>", "Feline", "Rare &amp; odd",
+                                                     "Ten", "Exist", "<b>Ten</b>"}));
+    const PuzzleFile twin = read_puzzle(
+        "{\"kind\": [\"http://ipuz.org/crossword#1\"], \"title\": \"Title\", \"author\": "
+        "\"Author\", \"copyright\": \"Copyright\", \"dimensions\": {\"width\": 3, \"height\": 3}, "
+        "\"puzzle\": " +
+        numbered +
+        ", \"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", \"N\"]], "
+        "\"clues\": {\"Across\": [[1, \"<i>Pet</i>\"], [4, \"Exist\"], [5, \"Ten\"]], \"Down\": "
+        "[[1, \"Feline\"], [2, \"Rare &amp; odd\"], [3, \"<b>Ten</b>\"]]}}");
+    ASSERT_TRUE(puz.ok()) << puz.error;
+    ASSERT_TRUE(twin.ok()) << twin.error;
+    EXPECT_EQ(puz.puzzle.across[0].clue, "Pet");
+    EXPECT_EQ(puz.puzzle.down[1].clue, "Rare & odd");
+    EXPECT_EQ(describe_json(puz.puzzle), describe_json(twin.puzzle));
+}
+
 TEST(HostileFiles, FilesTooLargeUnreadableOrOfNoFormat) {
     testing::ScopedTempDir dir;
     // 100 MB, most of it a hole: refused from its size, not read through.

@@ -250,7 +250,8 @@ std::string parse_ipuz(std::string_view bytes, Draft& draft) {
             }
             if (label && *label != empty) {
                 const std::optional<int64_t> n = whole_number(*cell);
-                if (n && *n > 0) square.label = int(std::min<int64_t>(*n, max_label + 1));
+                // Kept as it is for build_puzzle to refuse when too large.
+                if (n && *n > 0) square.label = int(std::min<int64_t>(*n, 999999999));
             }
 
             const JsonValue& answer = at(*solution, r, c);
