@@ -11,8 +11,10 @@
 set -euo pipefail
 
 # The font generator runs natively for every build; every build reads
-# .ipuz puzzles with the JSON library.
-font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-dev)
+# .ipuz puzzles with the JSON library, and its native part .jpz ones with
+# pugixml and minizip.
+font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-dev
+      libpugixml-dev libminizip-dev zlib1g-dev)
 game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev)
 # The Windows build's tool chain; its libraries come as Debian source packages.
 windows=("${game[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix

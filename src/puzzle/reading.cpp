@@ -126,12 +126,51 @@ std::string_view without_bom(std::string_view bytes) {
     return bytes;
 }
 
+std::string decoded_text(std::string_view bytes) {
+    const std::string_view text = without_bom(bytes);
+    return valid_utf8(text) ? std::string(text) : latin1_to_utf8(text);
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        const size_t next = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+        text.remove_prefix(next);
+    }
+    return lines;
+}
+
+std::vector<std::string_view> characters_of(std::string_view text) {
+    std::vector<std::string_view> characters;
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (!valid_utf8(text.substr(at, n))) n = 1;
+        characters.push_back(text.substr(at, n));
+        at += n;
+    }
+    return characters;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 const std::vector<Format>& formats() {
     // A .puz file's first two bytes are a checksum, which may be anything
     // the text formats begin with: its magic decides before any of them.
     static const std::vector<Format> table = {
         {".puz", claims_puz, parse_puz},
         {".ipuz", claims_ipuz, parse_ipuz},
+        {"zipped .jpz", claims_zipped_jpz, parse_zipped_jpz},
+        {"<ACROSS PUZZLE> text", claims_across_text, parse_across_text},
+        {".jpz", claims_jpz, parse_jpz},
+        {".xd", claims_xd, parse_xd},
     };
     return table;
 }

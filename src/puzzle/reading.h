@@ -62,10 +62,32 @@ std::string quoted(std::string_view text);
 // `bytes` less a UTF-8 byte order mark.
 std::string_view without_bom(std::string_view bytes);
 
+// A text file's bytes as UTF-8: as they are when they are UTF-8 (less a
+// byte order mark), else read as ISO-8859-1 (see latin1_to_utf8).
+std::string decoded_text(std::string_view bytes);
+
+// The lines of a text, without their line ends (LF, CR LF or CR).
+std::vector<std::string_view> lines_of(std::string_view text);
+
+// The characters of UTF-8 text, each as its bytes (a byte that begins no
+// well-formed character as one of its own).
+std::vector<std::string_view> characters_of(std::string_view text);
+
+// `text` without the blanks (spaces, tabs) at either end.
+std::string_view trimmed(std::string_view text);
+
 // Each format's stages.
 bool claims_puz(std::string_view bytes);
 std::string parse_puz(std::string_view bytes, Draft& draft);
 bool claims_ipuz(std::string_view bytes);
 std::string parse_ipuz(std::string_view bytes, Draft& draft);
+bool claims_jpz(std::string_view bytes);
+std::string parse_jpz(std::string_view bytes, Draft& draft);
+bool claims_zipped_jpz(std::string_view bytes);
+std::string parse_zipped_jpz(std::string_view bytes, Draft& draft);
+bool claims_xd(std::string_view bytes);
+std::string parse_xd(std::string_view bytes, Draft& draft);
+bool claims_across_text(std::string_view bytes);
+std::string parse_across_text(std::string_view bytes, Draft& draft);
 
 }  // namespace tavik::puzzle
