@@ -10,17 +10,16 @@
 #                             also `scripts/setup.sh tests`
 set -euo pipefail
 
-# The font generator runs natively for every build; every build reads
-# .ipuz puzzles with the JSON library, and its native part .jpz ones with
-# pugixml and minizip.
-font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-dev
+# The font generator runs natively for every build, and so do the puzzle
+# readers with their libraries (cJSON, pugixml, minizip on zlib).
+font=(build-essential cmake pkg-config libfreetype-dev fonts-pc libcjson-dev
       libpugixml-dev libminizip-dev zlib1g-dev)
 game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev)
 # The Windows build's tool chain; its libraries come as Debian source packages.
 windows=("${game[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
          binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev icoutils zip unzip)
 tests=(
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     clang clang-format libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
     python3 libx11-dev libxext-dev libxfixes-dev libxdamage-dev libxtst-dev
@@ -31,7 +30,7 @@ tests=(
 case "${1:-all}" in
     all | tests) packages=("${game[@]}" "${tests[@]}") ;;
     game) packages=("${game[@]}") ;;
-    web) packages=("${font[@]}" libpng-dev emscripten) ;;
+    web) packages=("${font[@]}" libpng-dev emscripten dpkg-dev) ;;
     windows) packages=("${windows[@]}") ;;
     *)
         echo "usage: scripts/setup.sh [game|web|windows|tests]" >&2

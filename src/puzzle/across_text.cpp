@@ -16,8 +16,6 @@
 // The text is Windows' Western code page or UTF-8 (told apart as for .xd).
 // Clues are read as .puz clues are: markup and character references as
 // plain text.
-#include <map>
-
 #include "puzzle/reading.h"
 #include "puzzle/text.h"
 
@@ -59,8 +57,14 @@ bool claims_across_text(std::string_view bytes) {
 // Every failure leaves by one plain return, which keeps the reader small.
 std::string parse_across_text(std::string_view bytes, Draft& draft) {
     const std::string text = decoded_text(bytes);
-    std::map<std::string, std::vector<std::string_view>> sections;
-    std::vector<std::string_view>* into = nullptr;
+    // Each section's tag and lines.
+    std::vector<std::pair<std::string, std::vector<std::string_view>>> sections;
+    const auto section = [&](std::string_view tag) -> const std::vector<std::string_view>* {
+        for (const auto& [t, lines] : sections)
+            if (t == tag) return &lines;
+        return nullptr;
+    };
+    bool open = false;
     bool first = true;
     for (const std::string_view raw : lines_of(text)) {
         const std::string_view line = trimmed(raw);
@@ -70,17 +74,18 @@ std::string parse_across_text(std::string_view bytes, Draft& draft) {
         }
         if (section_tag(line)) {
             const std::string tag(line.substr(1, line.size() - 2));
-            if (sections.count(tag)) return "the section <" + tag + "> is there twice";
-            into = &sections[tag];
+            if (section(tag)) return "the section <" + tag + "> is there twice";
+            sections.emplace_back(tag, std::vector<std::string_view>{});
+            open = true;
             continue;
         }
-        if (!into) return "a line stands before the first section: " + quoted(line);
-        into->push_back(line);
+        if (!open) return "a line stands before the first section: " + quoted(line);
+        sections.back().second.push_back(line);
     }
     const auto lines = [&](const char* tag) {
         std::vector<std::string_view> kept;
-        if (const auto found = sections.find(tag); found != sections.end())
-            for (const std::string_view line : found->second)
+        if (const auto* found = section(tag))
+            for (const std::string_view line : *found)
                 if (!line.empty()) kept.push_back(line);
         return kept;
     };
@@ -98,7 +103,7 @@ std::string parse_across_text(std::string_view bytes, Draft& draft) {
     if (width < 0 || height < 0) return "the <SIZE> section is not \"WIDTHxHEIGHT\"";
     if (std::string error = check_sides(width, height); !error.empty()) return error;
 
-    std::map<std::string, std::string, std::less<>> rebus;
+    RebusKeys rebus;
     bool marked = false;
     for (const std::string_view line : lines("REBUS")) {
         if (line == "MARK;") {
@@ -111,8 +116,7 @@ std::string parse_across_text(std::string_view bytes, Draft& draft) {
             characters_of(line.substr(0, colon)).size() != 1 || second == std::string_view::npos ||
             second == colon + 1)
             return "the <REBUS> line " + quoted(line) + " is not KEY:ANSWER:LETTER";
-        rebus[std::string(line.substr(0, colon))] =
-            std::string(line.substr(colon + 1, second - colon - 1));
+        rebus.emplace_back(line.substr(0, colon), line.substr(colon + 1, second - colon - 1));
     }
 
     const std::vector<std::string_view> rows = lines("GRID");
@@ -130,8 +134,8 @@ std::string parse_across_text(std::string_view bytes, Draft& draft) {
         for (const std::string_view c : row) {
             GridSquare square;
             square.block = c == ".";
-            if (const auto found = rebus.find(c); found != rebus.end()) {
-                square.answer = found->second;
+            if (const std::string* answer = rebus_answer(rebus, c)) {
+                square.answer = *answer;
             } else if (c[0] >= 'a' && c[0] <= 'z') {
                 square.answer = std::string(1, char(c[0] - 32));
                 square.circled = marked;
@@ -149,8 +153,8 @@ std::string parse_across_text(std::string_view bytes, Draft& draft) {
     puzzle.author = one_line("AUTHOR");
     puzzle.copyright = one_line("COPYRIGHT");
     std::string notes;
-    if (const auto found = sections.find("NOTEPAD"); found != sections.end())
-        for (const std::string_view line : found->second)
+    if (const auto* found = section("NOTEPAD"))
+        for (const std::string_view line : *found)
             notes += (notes.empty() ? "" : "\n") + std::string(line);
     const size_t end = notes.find_last_not_of('\n');
     notes.resize(end == std::string::npos ? 0 : end + 1);

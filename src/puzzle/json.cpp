@@ -1,107 +1,67 @@
 #include "puzzle/json.h"
 
+#include <cJSON.h>
+
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace tavik::puzzle {
 
 namespace {
 
-using nlohmann::json;
-
-// Builds the tree from the library's SAX events. The open containers are
-// held by pointer: a value is only ever added to the innermost one, so the
-// vectors that move when they grow hold no open container.
-class TreeBuilder final : public nlohmann::json_sax<json> {
-  public:
-    explicit TreeBuilder(JsonValue& root) : root_(root) {}
-    std::string error = "the file ends too early";
-
-    bool null() override { return add(JsonValue{}); }
-    bool boolean(bool value) override {
-        JsonValue v;
-        v.kind = JsonValue::Kind::boolean;
-        v.truth = value;
-        return add(std::move(v));
+// What the parser would only find deep inside: nesting beyond the bound,
+// and control characters, which JSON allows only as blanks between
+// values. "" when there are neither.
+std::string scan(std::string_view text) {
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && (in_string || (c != ' ' && c != '\t' && c != '\r' && c != '\n')))
+            return "not valid JSON: a control character at byte " + std::to_string(i + 1);
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if ((c == '[' || c == '{') && ++depth > max_json_depth) {
+            return "the JSON nests deeper than " + std::to_string(max_json_depth) + " levels";
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
-    bool number_integer(number_integer_t value) override { return number(int64_t(value)); }
-    bool number_unsigned(number_unsigned_t value) override {
-        if (value <= number_unsigned_t(INT64_MAX)) return number(int64_t(value));
-        return number(std::nullopt);
-    }
-    bool number_float(number_float_t value, const string_t&) override {
-        // A whole number written with a fraction or an exponent ("3.0").
+    return "";
+}
+
+// The parser's tree as ours; its depth is bounded by `scan`.
+void convert(const cJSON& item, JsonValue& out) {
+    if (cJSON_IsBool(&item)) {
+        out.kind = JsonValue::Kind::boolean;
+        out.truth = cJSON_IsTrue(&item);
+    } else if (cJSON_IsNumber(&item)) {
+        out.kind = JsonValue::Kind::number;
+        // A whole number, also when written with a fraction or an exponent ("3.0").
+        const double value = item.valuedouble;
         if (std::isfinite(value) && value > -1e15 && value < 1e15 && value == std::trunc(value))
-            return number(int64_t(value));
-        return number(std::nullopt);
-    }
-    bool string(string_t& value) override {
-        JsonValue v;
-        v.kind = JsonValue::Kind::string;
-        v.text = std::move(value);
-        return add(std::move(v));
-    }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return open(JsonValue::Kind::object); }
-    bool key(string_t& value) override {
-        key_ = std::move(value);
-        return true;
-    }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(JsonValue::Kind::array); }
-    bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) override {
-        // The library's words after its own prefix: "parse error at line 1,
-        // column 5: syntax error while parsing ...".
-        error = e.what();
-        const size_t at = error.find("parse error");
-        if (at != std::string::npos) error = error.substr(at + 12);
-        error = "not valid JSON: " + error;
-        return false;
-    }
-
-  private:
-    bool number(std::optional<int64_t> whole) {
-        JsonValue v;
-        v.kind = JsonValue::Kind::number;
-        v.whole = whole;
-        return add(std::move(v));
-    }
-    // Puts a value where the parse stands: the root, an array's next
-    // element or the value of the key just read. Returns the value's place.
-    JsonValue* place(JsonValue&& value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return &root_;
+            out.whole = int64_t(value);
+    } else if (cJSON_IsString(&item)) {
+        out.kind = JsonValue::Kind::string;
+        out.text = item.valuestring;
+    } else if (cJSON_IsArray(&item) || cJSON_IsObject(&item)) {
+        const bool object = cJSON_IsObject(&item);
+        out.kind = object ? JsonValue::Kind::object : JsonValue::Kind::array;
+        for (const cJSON* child = item.child; child; child = child->next) {
+            if (object) out.keys.emplace_back(child->string ? child->string : "");
+            out.items.emplace_back();
+            convert(*child, out.items.back());
         }
-        JsonValue& parent = *open_.back();
-        if (parent.kind == JsonValue::Kind::object) parent.keys.push_back(std::move(key_));
-        parent.items.push_back(std::move(value));
-        return &parent.items.back();
     }
-    bool add(JsonValue&& value) {
-        place(std::move(value));
-        return true;
-    }
-    bool open(JsonValue::Kind kind) {
-        if (int(open_.size()) >= max_json_depth) {
-            error = "the JSON nests deeper than " + std::to_string(max_json_depth) + " levels";
-            return false;
-        }
-        JsonValue v;
-        v.kind = kind;
-        open_.push_back(place(std::move(v)));
-        return true;
-    }
-    bool close() {
-        open_.pop_back();
-        return true;
-    }
-
-    JsonValue& root_;
-    std::vector<JsonValue*> open_;
-    std::string key_;
-};
+}
 
 }  // namespace
 
@@ -113,12 +73,22 @@ const JsonValue* JsonValue::member(std::string_view key) const {
 }
 
 std::string parse_json(std::string_view text, JsonValue& root) {
-    TreeBuilder builder(root);
-    if (!json::sax_parse(text.begin(), text.end(), &builder)) {
-        root = JsonValue{};
-        return builder.error;
+    root = JsonValue{};
+    if (std::string error = scan(text); !error.empty()) return error;
+    const char* end = nullptr;
+    cJSON* parsed = cJSON_ParseWithLengthOpts(text.data(), text.size(), &end, false);
+    const size_t at = end ? size_t(end - text.data()) : text.size();
+    std::string error;
+    if (!parsed) {
+        error = at >= text.size() ? "not valid JSON: the file ends too early"
+                                  : "not valid JSON at byte " + std::to_string(at + 1);
+    } else if (text.find_first_not_of(" \t\r\n", at) != std::string_view::npos) {
+        error = "not valid JSON: more follows the value at byte " + std::to_string(at + 1);
+    } else {
+        convert(*parsed, root);
     }
-    return "";
+    cJSON_Delete(parsed);
+    return error;
 }
 
 }  // namespace tavik::puzzle

@@ -1,7 +1,7 @@
 #pragma once
-// JSON as the .ipuz reader looks at it: a small tree of values, built by the
-// JSON library's SAX parser, with the depth of nesting bounded while it is
-// read (so that no hostile file nests the parser or the tree without end).
+// JSON as the .ipuz reader looks at it: a small tree of values, parsed by
+// cJSON, with the depth of nesting bounded before it is parsed (so that no
+// hostile file nests the parser or the tree without end).
 
 #include <cstdint>
 #include <optional>
@@ -28,7 +28,7 @@ struct JsonValue {
     const JsonValue* member(std::string_view key) const;
 };
 
-// Arrays and objects nested deeper than this are refused as they are read.
+// Arrays and objects nested deeper than this are refused unparsed.
 inline constexpr int max_json_depth = 32;
 
 // Parses `text` whole into `root`; "" when it is JSON, else what is wrong.

@@ -155,6 +155,14 @@ std::vector<std::string_view> characters_of(std::string_view text) {
     return characters;
 }
 
+const std::string* rebus_answer(const RebusKeys& keys, std::string_view key) {
+    // The last of a key is the one that counts.
+    const std::string* found = nullptr;
+    for (const auto& [k, answer] : keys)
+        if (k == key) found = &answer;
+    return found;
+}
+
 std::string_view trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};

@@ -73,6 +73,12 @@ std::vector<std::string_view> lines_of(std::string_view text);
 // well-formed character as one of its own).
 std::vector<std::string_view> characters_of(std::string_view text);
 
+// The text formats' rebus keys and their answers, in the order given.
+using RebusKeys = std::vector<std::pair<std::string, std::string>>;
+
+// The answer of a rebus key, or null.
+const std::string* rebus_answer(const RebusKeys& keys, std::string_view key);
+
 // `text` without the blanks (spaces, tabs) at either end.
 std::string_view trimmed(std::string_view text);
 

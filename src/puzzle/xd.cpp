@@ -17,8 +17,6 @@
 //             {_underline_}, {-struck-}) is read as plain text, a backslash
 //             as a line break; lines of other forms are passed over
 //   notes     free text
-#include <map>
-
 #include "puzzle/reading.h"
 #include "puzzle/text.h"
 
@@ -135,7 +133,7 @@ std::string parse_xd(std::string_view bytes, Draft& draft) {
     const Sections sections = sections_of(lines_of(text));
     Puzzle& puzzle = draft.puzzle;
 
-    std::map<std::string, std::string> rebus;
+    RebusKeys rebus;
     bool circles = false;
     std::string description;
     for (const std::string_view line : sections.metadata) {
@@ -155,7 +153,7 @@ std::string parse_xd(std::string_view bytes, Draft& draft) {
             const size_t length = pair.empty() ? 0 : characters_of(pair)[0].size();
             if (pair.size() <= length + 1 || pair[length] != '=')
                 return "the Rebus header's " + quoted(pair) + " is not KEY=ANSWER";
-            rebus[std::string(pair.substr(0, length))] = std::string(pair.substr(length + 1));
+            rebus.emplace_back(pair.substr(0, length), pair.substr(length + 1));
         }
     }
 
@@ -178,8 +176,8 @@ std::string parse_xd(std::string_view bytes, Draft& draft) {
             GridSquare square;
             if (cell == "#" || cell == "_" || cell == ".") {
                 square.block = true;
-            } else if (const auto found = rebus.find(cell); found != rebus.end()) {
-                square.answer = found->second;
+            } else if (const std::string* answer = rebus_answer(rebus, cell)) {
+                square.answer = *answer;
                 square.circled = circles && cell[0] >= 'a' && cell[0] <= 'z';
             } else if (cell[0] >= 'a' && cell[0] <= 'z') {
                 square.answer = std::string(1, char(cell[0] - 32));
