@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -597,8 +598,9 @@ TEST(HostileFiles, FilesTooLargeUnreadableOrOfNoFormat) {
 
     std::filesystem::create_directory("folder.puz");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing.puz", "cannot open it: no such file or directory"},
-        {"folder.puz", "cannot open it: is a directory"},
+        // In the file system's own words (Windows' on Windows).
+        {"missing.puz", "cannot open it: " + testing::system_files().describe(ENOENT)},
+        {"folder.puz", "cannot open it: " + testing::system_files().describe(EISDIR)},
     };
     for (const auto& [path, error] : cases) {
         const PuzzleFile file = read_puzzle_file(testing::system_files(), path);

@@ -55,6 +55,7 @@
 
 #include "puzzle/reading.h"
 #include "puzzle/text.h"
+#include "puzzle/writing.h"
 
 namespace tavik::puzzle {
 
@@ -335,6 +336,119 @@ std::string parse_puz(std::string_view file_bytes, Draft& draft) {
                                 "); it plays as read");
     }
     return "";
+}
+
+namespace {
+
+void put_u16(std::string& bytes, size_t at, unsigned value) {
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char((value >> 8) & 0xFF);
+}
+
+std::string section(std::string_view name, std::string_view data) {
+    std::string s(name);
+    s += std::string(4, '\0');
+    put_u16(s, 4, unsigned(data.size()));
+    put_u16(s, 6, puz_checksum(data));
+    return s + std::string(data) + '\0';
+}
+
+}  // namespace
+
+Written write_puz(const Puzzle& puzzle, Fill fill) {
+    if (puzzle.scrambled)
+        return {"", "a locked puzzle's answers are not known, so it is not written"};
+    // The format numbers its grid itself: a puzzle of other numbers would
+    // come back otherwise.
+    Puzzle renumbered = puzzle;
+    for (GridSquare& square : renumbered.squares) square.label = 0;
+    number_grid(renumbered);
+    for (const auto& [ours, theirs] :
+         {std::pair{&puzzle.across, &renumbered.across}, std::pair{&puzzle.down, &renumbered.down}})
+        for (size_t i = 0; i < ours->size(); ++i)
+            if ((*ours)[i].number != (*theirs)[i].number)
+                return {"",
+                        "its clue numbers are not the grid's own, which a .puz file cannot hold"};
+
+    // The texts as the file holds them, in order: title, author, copyright,
+    // the clues by number (across before down), notes.
+    std::vector<std::string> texts = {as_html(puzzle.title), as_html(puzzle.author),
+                                      as_html(puzzle.copyright)};
+    for (size_t a = 0, d = 0; a < puzzle.across.size() || d < puzzle.down.size();) {
+        const bool across =
+            d == puzzle.down.size() ||
+            (a < puzzle.across.size() && puzzle.across[a].number <= puzzle.down[d].number);
+        texts.push_back(as_html(across ? puzzle.across[a++].clue : puzzle.down[d++].clue));
+    }
+    texts.push_back(as_html(puzzle.notes));
+    // Rebus answers too: ISO-8859-1 where all of it fits, else UTF-8.
+    bool latin1 = true;
+    for (const std::string& text : texts) latin1 &= bool(utf8_to_latin1(text));
+    for (const GridSquare& square : puzzle.squares) latin1 &= bool(utf8_to_latin1(square.answer));
+    const auto encoded = [&](const std::string& text) {
+        return latin1 ? *utf8_to_latin1(text) : text;
+    };
+    for (std::string& text : texts) {
+        text = encoded(text);
+        // A NUL would end the string early.
+        for (char& c : text)
+            if (c == '\0') c = ' ';
+    }
+
+    const size_t squares = puzzle.squares.size();
+    std::string header(header_size, '\0');
+    header.replace(2, magic.size(), magic);
+    header.replace(0x18, 4, std::string(latin1 ? "1.3" : "2.0") + '\0');
+    header[0x2C] = char(puzzle.width);
+    header[0x2D] = char(puzzle.height);
+    put_u16(header, 0x2E, unsigned(puzzle.across.size() + puzzle.down.size()));
+    put_u16(header, 0x30, 1);
+    std::string solution(squares, '.'), state(squares, '.'), rebus_grid(squares, '\0'),
+        flags(squares, '\0'), table;
+    std::vector<std::string> rebus_answers;
+    bool any_flags = false;
+    for (size_t i = 0, white = 0; i < squares; ++i) {
+        const GridSquare& square = puzzle.squares[i];
+        if (square.block) continue;
+        const char letter = white < fill.size() ? fill[white] : ' ';
+        ++white;
+        solution[i] = square.answer[0];
+        state[i] = square.given ? square.answer[0] : letter >= 'A' && letter <= 'Z' ? letter : '-';
+        flags[i] = char((square.circled ? 0x80 : 0) | (square.given ? 0x40 : 0));
+        any_flags |= flags[i] != 0;
+        if (square.answer.size() < 2) continue;
+        size_t key = 0;
+        while (key < rebus_answers.size() && rebus_answers[key] != square.answer) ++key;
+        if (key == rebus_answers.size()) {
+            if (key == 255) return {"", "it has more rebus answers than a .puz file holds (255)"};
+            rebus_answers.push_back(square.answer);
+            table +=
+                (key < 10 ? " " : "") + std::to_string(key) + ':' + encoded(square.answer) + ';';
+        }
+        rebus_grid[i] = char(key + 1);
+    }
+
+    Strings strings;
+    strings.title = texts[0];
+    strings.author = texts[1];
+    strings.copyright = texts[2];
+    strings.notes = texts.back();
+    for (size_t i = 3; i + 1 < texts.size(); ++i) strings.clues.push_back(texts[i]);
+    const uint16_t cib = puz_checksum(std::string_view(header).substr(0x2C, 8));
+    put_u16(header, 0x0E, cib);
+    put_u16(header, 0,
+            strings_checksum(strings, true, puz_checksum(state, puz_checksum(solution, cib))));
+    const uint16_t sums[4] = {cib, puz_checksum(solution), puz_checksum(state),
+                              strings_checksum(strings, true, 0)};
+    for (size_t i = 0; i < 4; ++i) {
+        header[0x10 + i] = char("ICHE"[i] ^ (sums[i] & 0xFF));
+        header[0x14 + i] = char("ATED"[i] ^ (sums[i] >> 8));
+    }
+    std::string out = header + solution + state;
+    for (const std::string& text : texts) out += text + '\0';
+    if (!rebus_answers.empty()) out += section("GRBS", rebus_grid) + section("RTBL", table);
+    if (any_flags) out += section("GEXT", flags);
+    return {out, ""};
 }
 
 }  // namespace tavik::puzzle

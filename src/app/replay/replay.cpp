@@ -41,7 +41,7 @@ FileSystem& system_files() {
 
 constexpr std::string_view usage =
     "usage: tavik-replay [--num-lock on|off] [--caps-lock on|off] [--out DIR] [--save-dir DIR]\n"
-    "                    [--puzzle FILE] [--help] [--] SCRIPT...\n"
+    "                    [--puzzle FILE] [--export OUT.puz|OUT.ipuz] [--help] [--] SCRIPT...\n"
     "       tavik-replay --describe FILE\n";
 
 constexpr std::string_view help_text =
@@ -54,8 +54,11 @@ constexpr std::string_view help_text =
     "                      created if missing)\n"
     "  --save-dir DIR      where the save file is read and written (default: the current\n"
     "                      directory; created if missing)\n"
-    "  --puzzle FILE       play the puzzle FILE (.puz or .ipuz) instead of the built-in one\n"
-    "  --describe FILE     read the puzzle FILE (.puz or .ipuz), print it as one JSON\n"
+    "  --puzzle FILE       play the puzzle FILE instead of the built-in one (.puz, .ipuz,\n"
+    "                      .jpz plain or zipped, .xd or <ACROSS PUZZLE> text)\n"
+    "  --export OUT        when the run ends, write the puzzle with the letters on its\n"
+    "                      board to OUT, a .puz or an .ipuz file by its name\n"
+    "  --describe FILE     read the puzzle FILE (any format above), print it as one JSON\n"
     "                      object and run nothing\n"
     "  --help              show this text and run nothing\n"
     "  --                  ends the options; every word after it is script\n"
@@ -78,6 +81,7 @@ struct Options {
     std::string save_dir = ".";
     std::string describe;  // the puzzle file to describe, "" for none
     std::string puzzle;    // the puzzle file to play, "" for the built-in one
+    std::string exported;  // where the puzzle is written at the end, "" for nowhere
     std::string script;
 };
 
@@ -116,7 +120,8 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                 return true;
             }
             if (name != "--num-lock" && name != "--caps-lock" && name != "--out" &&
-                name != "--save-dir" && name != "--describe" && name != "--puzzle") {
+                name != "--save-dir" && name != "--describe" && name != "--puzzle" &&
+                name != "--export") {
                 error =
                     "unknown option " + name + " (script words that start with '-' go after --)";
                 return false;
@@ -127,6 +132,14 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                     return false;
                 }
                 value = args[++i];
+            }
+            if (name == "--export") {
+                if (!puzzle::writes_format(value)) {
+                    error = "--export writes a .puz or an .ipuz file, not \"" + value + "\"";
+                    return false;
+                }
+                options.exported = value;
+                continue;
             }
             if (name == "--describe" || name == "--puzzle") {
                 if (value.empty()) {
@@ -270,8 +283,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return 0;
     }
     if (!options.describe.empty()) {
-        if (!options.script.empty()) {
-            report(err, "--describe runs no script");
+        if (!options.script.empty() || !options.exported.empty()) {
+            report(err, !options.script.empty() ? "--describe runs no script"
+                                                : "--describe exports nothing");
             return usage_status;
         }
         const puzzle::PuzzleFile file = puzzle::read_puzzle_file(system_files(), options.describe);
@@ -348,6 +362,20 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
 
     // What the game says of the board at the end ("Solved"), when it says anything.
+    // The puzzle with what the board holds at the end.
+    if (!options.exported.empty()) {
+        std::string fill;
+        for (size_t cell = 1; cell < game.letters.size(); ++cell)
+            fill += game.letters[cell].empty() ? ' ' : game.letters[cell][0];
+        const puzzle::Puzzle& exported =
+            options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle;
+        if (const std::string failure =
+                puzzle::export_puzzle(system_files(), options.exported, exported, fill);
+            !failure.empty()) {
+            report(err, options.exported + ": " + failure);
+            if (status == 0) status = 1;
+        }
+    }
     if (!platform.status.empty()) out << "status: " << platform.status << '\n';
     out << "locks: num=" << (keyboard.num_lock() ? "on" : "off")
         << " caps=" << (keyboard.caps_lock() ? "on" : "off") << '\n';

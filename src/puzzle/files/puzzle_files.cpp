@@ -18,4 +18,15 @@ PuzzleFile read_puzzle_file(FileSystem& files, const std::string& path) {
     return file;
 }
 
+std::string export_puzzle(FileSystem& files, const std::string& path, const Puzzle& puzzle,
+                          Fill fill) {
+    const Written written = write_puzzle(puzzle, fill, path);
+    if (!written.ok()) return "cannot write it: " + written.error;
+    const ReplaceOutcome replaced = files.replace_file(path, written.bytes);
+    if (replaced.error != 0)
+        return std::string("cannot write it (") + replaced.step +
+               "): " + files.describe(replaced.error);
+    return "";
+}
+
 }  // namespace tavik::puzzle
