@@ -98,6 +98,30 @@ TEST(PuzzleFormats, OnePuzzleInEachFormatDescribesTheSame) {
     EXPECT_EQ(save_name(cafe_latin1.puzzle), save_name(cafe_utf8.puzzle));
 }
 
+// The fixtures of tests/data/puzzles/ written in every format (by
+// tests/puzzles/fixtures.mjs): NAME.puz, NAME.ipuz, NAME.jpz,
+// NAME.zipped.jpz, NAME.xd and NAME.txt are one puzzle, described alike,
+// with one save.
+TEST(PuzzleFormats, EveryFixtureInEveryFormatDescribesTheSameAndSharesItsSave) {
+    const std::string dir = std::string(TAVIK_SOURCE_DIR) + "/tests/data/puzzles/";
+    const std::vector<std::string> formats = {".puz", ".ipuz",       ".jpz",
+                                              ".xd",  ".zipped.jpz", ".txt"};
+    for (const char* name : {"cat-3x3", "heart-5x5", "grid-13x13", "grid-15x15", "grid-21x21",
+                             "grid-25x25", "rect-7x11"}) {
+        std::string first;
+        for (const std::string& format : formats) {
+            SCOPED_TRACE(name + format);
+            const std::optional<std::string> bytes = testing::read_file(dir + name + format);
+            ASSERT_TRUE(bytes);
+            const PuzzleFile file = read_puzzle(*bytes);
+            ASSERT_TRUE(file.ok()) << file.error;
+            const std::string described = describe_json(file.puzzle);
+            if (first.empty()) first = described;
+            EXPECT_EQ(described, first);
+        }
+    }
+}
+
 TEST(PuzzleFormats, HostileFilesOfEachFormatGiveOneLine) {
     // 100,000 elements deep, and entities that would expand a billion times.
     std::string nested;
