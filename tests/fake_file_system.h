@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -32,6 +33,20 @@ class FakeFileSystem final : public FileSystem {
         }
         read.close_error = close_error;
         return read;
+    }
+
+    // Folders made, in order; making one fails with this errno.
+    std::vector<std::string> folders_made;
+    int folder_error = 0;
+
+    int make_folder(const std::string& name) override {
+        if (folder_error != 0) return folder_error;
+        folders_made.push_back(name);
+        return 0;
+    }
+
+    int remove_file(const std::string& name) override {
+        return files.erase(name) == 1 ? 0 : ENOENT;
     }
 
     ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override {

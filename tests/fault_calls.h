@@ -107,6 +107,9 @@ class FaultCalls final : public PosixCalls {
         return real_.rename(from, to);
     }
     int remove(const std::string& name) override { return real_.remove(name); }
+    int make_directory(const std::string& name, unsigned mode) override {
+        return real_.make_directory(name, mode);
+    }
     int sync_directory(const std::string& directory) override {
         return real_.sync_directory(directory);
     }

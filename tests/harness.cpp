@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -52,6 +54,29 @@ GameHarness::Ended GameHarness::run() {
     return Ended::program;
 }
 
+namespace {
+
+#ifdef _WIN32
+constexpr const char* data_variable = "APPDATA";
+#else
+constexpr const char* data_variable = "XDG_DATA_HOME";
+#endif
+
+// Nothing unsets it.
+void set_data_folder(const std::optional<std::string>& folder) {
+#ifdef _WIN32
+    _putenv_s(data_variable, folder ? folder->c_str() : "");
+#else
+    if (folder) {
+        setenv(data_variable, folder->c_str(), 1);
+    } else {
+        unsetenv(data_variable);
+    }
+#endif
+}
+
+}  // namespace
+
 ScopedTempDir::ScopedTempDir() {
     std::error_code ec;
     previous_ = std::filesystem::current_path(ec).string();
@@ -65,10 +90,15 @@ ScopedTempDir::ScopedTempDir() {
     }
     if (!path.empty()) std::filesystem::current_path(path, ec);
     if (path.empty() || ec) ADD_FAILURE() << "could not make a temporary directory";
+    // The user's data folder inside it too: a program run in the test keeps
+    // its puzzle saves there, never in the real one.
+    if (const char* data = std::getenv(data_variable)) previous_data_ = data;
+    set_data_folder(path + "/data");
 }
 
 ScopedTempDir::~ScopedTempDir() {
     std::error_code ec;
+    set_data_folder(previous_data_);
     if (!previous_.empty()) std::filesystem::current_path(previous_, ec);
     if (!path.empty()) std::filesystem::remove_all(path, ec);
 }

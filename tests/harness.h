@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +66,12 @@ struct ScopedTempDir {
     ScopedTempDir& operator=(const ScopedTempDir&) = delete;
     std::string path;
 
+    // The folder the user's data of the game is kept in, within `path`.
+    std::string data() const { return path + "/data/tavik"; }
+
   private:
     std::string previous_;
+    std::optional<std::string> previous_data_;
 };
 
 }  // namespace tavik::testing

@@ -78,11 +78,13 @@ TEST(GameOptions, HelpAndVersionPrintAndEndWithoutAWindow) {
         const Read r = read(args);
         EXPECT_EQ(r.status, 0) << joined(args);
         EXPECT_EQ(
-            r.out.rfind(
-                "usage: tavik [--fullscreen] [--scale N] [--scale-mode integer|sharp] [FILE]\n", 0),
+            r.out.rfind("usage: tavik [--fullscreen] [--scale N] [--scale-mode integer|sharp]\n"
+                        "             [--save-dir DIR] [FILE]\n",
+                        0),
             0u)
             << r.out;
-        for (const char* mentioned : {"--version", "tavik9.sav", "Esc", "F11"})
+        for (const char* mentioned :
+             {"--version", "tavik9.sav", "Esc", "F11", "--save-dir", "XDG_DATA_HOME"})
             EXPECT_NE(r.out.find(mentioned), std::string::npos) << mentioned;
         EXPECT_EQ(r.err, "");
     }
@@ -123,7 +125,7 @@ TEST(GameOptions, RefusalsAreOneLineThenTheUsageAndStatusTwo) {
         ASSERT_NE(first_end, std::string::npos) << joined(args);
         EXPECT_EQ(r.err.rfind("tavik: ", 0), 0u) << r.err;
         EXPECT_EQ(r.err.substr(first_end + 1).rfind("usage: tavik ", 0), 0u) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 4) << r.err;
     }
     // A refused command line changes nothing of the window's options.
     WindowOptions window;
@@ -132,6 +134,34 @@ TEST(GameOptions, RefusalsAreOneLineThenTheUsageAndStatusTwo) {
     EXPECT_EQ(options::read({"--fullscreen", "--bogus"}, window, out, err), 2);
     EXPECT_FALSE(window.fullscreen);
     EXPECT_EQ(window.scale, 5);
+}
+
+// --save-dir names the folder of every save; the command line that reads
+// no puzzle file has no such option.
+TEST(GameOptions, SaveDirNamesTheFolderOfTheSaves) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<int> status;
+        std::string save_dir, file;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, "", ""},
+        {{"--save-dir", "saves"}, std::nullopt, "saves", ""},
+        {{"--save-dir=my saves", "daily.puz"}, std::nullopt, "my saves", "daily.puz"},
+        {{"daily.puz", "--save-dir", "a"}, std::nullopt, "a", "daily.puz"},
+        {{"--save-dir"}, 2, "", ""},
+        {{"--save-dir="}, 2, "", ""},
+    };
+    for (const Case& c : cases) {
+        WindowOptions window;
+        std::string file, save_dir;
+        std::ostringstream out, err;
+        EXPECT_EQ(options::read(c.args, window, file, save_dir, out, err), c.status)
+            << joined(c.args) << err.str();
+        EXPECT_EQ(save_dir, c.save_dir) << joined(c.args);
+        EXPECT_EQ(file, c.file) << joined(c.args);
+    }
+    EXPECT_EQ(read({"--save-dir", "saves"}).status, 2);
 }
 
 }  // namespace

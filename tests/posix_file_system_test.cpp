@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -213,20 +215,21 @@ TEST(PosixReplace, ATemporaryNameInUseIsPassedOver) {
 }
 
 // The new file keeps the old one's permission bits whatever the umask, with
-// the owner's read and write added, so that the game can read its save again
-// (a save of mode 000 or 0444 stays readable and replaceable); a new file
-// gets 0666 less the umask.
-TEST(PosixReplace, KeepsTheOldPermissionBitsWithTheOwnersReadAndWrite) {
+// the owner's read added, so that the game can read its save again; a new
+// file gets 0666 less the umask. A file its owner may not write (0444, 0000)
+// was protected: it is not replaced, and keeps its bits and its bytes.
+TEST(PosixReplace, KeepsTheOldPermissionBitsAndLeavesAReadOnlyFile) {
     struct Case {
         bool old_file;
         mode_t old_mode;
         mode_t umask;
-        mode_t expected;
+        mode_t expected;  // 0: refused, the old file as it was
     };
-    const Case cases[] = {{true, 0600, 022, 0600}, {true, 0640, 022, 0640}, {true, 0444, 022, 0644},
-                          {true, 0604, 077, 0604}, {true, 0666, 077, 0666}, {true, 0000, 022, 0600},
-                          {true, 0200, 077, 0600}, {true, 0044, 022, 0644}, {true, 0751, 022, 0751},
-                          {false, 0, 022, 0644},   {false, 0, 077, 0600},   {false, 0, 0, 0666}};
+    const Case cases[] = {{true, 0600, 022, 0600}, {true, 0640, 022, 0640}, {true, 0444, 022, 0},
+                          {true, 0604, 077, 0604}, {true, 0666, 077, 0666}, {true, 0000, 022, 0},
+                          {true, 0200, 077, 0600}, {true, 0044, 022, 0},    {true, 0751, 022, 0751},
+                          {true, 0555, 000, 0},    {false, 0, 022, 0644},   {false, 0, 077, 0600},
+                          {false, 0, 0, 0666}};
     for (const Way way : {Way::anonymous, Way::named}) {
         for (const Case& c : cases) {
             ScopedTempDir dir;
@@ -239,10 +242,19 @@ TEST(PosixReplace, KeepsTheOldPermissionBitsWithTheOwnersReadAndWrite) {
             const ReplaceOutcome outcome =
                 PosixFileSystem(calls).replace_file("tavik9.sav", new_contents);
             ::umask(previous);
+            std::ostringstream context;
+            context << way_name(way) << " old " << std::oct << c.old_mode << " umask " << c.umask;
+            if (c.expected == 0) {
+                EXPECT_EQ(outcome.error, read_only_file) << context.str();
+                EXPECT_EQ(read_file("tavik9.sav"), old_contents) << context.str();
+                EXPECT_EQ(mode_of("tavik9.sav"), c.old_mode) << context.str();
+                EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"})
+                    << context.str();
+                continue;
+            }
             ASSERT_EQ(outcome.error, 0) << outcome.step;
             EXPECT_EQ(read_file("tavik9.sav"), new_contents);
-            EXPECT_EQ(mode_of("tavik9.sav"), c.expected)
-                << way_name(way) << " old " << std::oct << c.old_mode << " umask " << c.umask;
+            EXPECT_EQ(mode_of("tavik9.sav"), c.expected) << context.str();
         }
     }
 }
@@ -491,6 +503,70 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplaceFault{Way::named, Step::flush, 1, EIO, "flush"},
                       ReplaceFault{Way::named, Step::close, 1, EIO, "close"},
                       ReplaceFault{Way::named, Step::rename, 1, EROFS, "rename"}));
+
+// The user's data folder as the environment names it: a data home that is
+// no full name is ignored, and without a home there is none.
+TEST(UserDataFolder, FollowsTheEnvironment) {
+    struct Case {
+        const char* data_home;  // nullptr: unset
+        const char* home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/srv/data", "/home/u", "/srv/data/tavik"},
+        {nullptr, "/home/u", "/home/u/.local/share/tavik"},
+        {"", "/home/u", "/home/u/.local/share/tavik"},
+        {"relative/data", "/home/u", "/home/u/.local/share/tavik"},
+        {nullptr, nullptr, ""},
+        {nullptr, "relative", ""},
+        {"/srv/data", nullptr, "/srv/data/tavik"},
+    };
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto put = [](const char* name, const char* value) {
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    const std::optional<std::string> data_home = saved("XDG_DATA_HOME"), home = saved("HOME");
+    for (const Case& c : cases) {
+        put("XDG_DATA_HOME", c.data_home);
+        put("HOME", c.home);
+        EXPECT_EQ(user_data_folder(), c.folder)
+            << (c.data_home ? c.data_home : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+    put("XDG_DATA_HOME", data_home ? data_home->c_str() : nullptr);
+    put("HOME", home ? home->c_str() : nullptr);
+}
+
+// Every folder on the way is made, for the owner only; one already there
+// is passed, and a file in the way fails.
+TEST(MakeFolder, MakesEachMissingFolderForTheOwner) {
+    ScopedTempDir dir;
+    PosixFileSystem files(posix_calls());
+    EXPECT_EQ(files.make_folder("a/b//c/"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory("a/b/c"));
+    for (const char* folder : {"a", "a/b", "a/b/c"})
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << folder;
+    EXPECT_EQ(files.make_folder("a/b"), 0);
+    EXPECT_EQ(files.make_folder(dir.path + "/a/d"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory("a/d"));
+    write_file("plain", "x");
+    EXPECT_EQ(files.make_folder("plain/inside"), ENOTDIR);
+    ASSERT_EQ(::chmod("plain", 0444), 0);
+    EXPECT_EQ(files.remove_file("plain"), read_only_file) << "a protected file stays";
+    EXPECT_TRUE(std::filesystem::exists("plain"));
+    ASSERT_EQ(::chmod("plain", 0644), 0);
+    EXPECT_EQ(files.remove_file("plain"), 0);
+    EXPECT_FALSE(std::filesystem::exists("plain"));
+    EXPECT_EQ(files.remove_file("plain"), ENOENT);
+}
 
 }  // namespace
 }  // namespace tavik::testing

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/sha256.h"
 #include "harness.h"
 #include "play_helpers.h"
 #include "puzzle_fixtures.h"
@@ -78,7 +79,12 @@ TEST(PuzzlePlay, EachPuzzleHasItsOwnSaveInTheSameForm) {
         const std::string line(size_t(h.game.cells.count), char(0xFF));
         std::string expected = line;
         expected[1] = 'K';
-        EXPECT_EQ(file_bytes(first_save), expected + "\r\n 2 \r\n");
+        // The two lines of the built-in puzzle's form, then whose save it is
+        // and what solver keys keep (nothing yet).
+        EXPECT_EQ(file_bytes(first_save), expected + "\r\n 2 \r\n" + "tavik save 2\r\npuzzle " +
+                                              sha256_hex(puzzle::identity(first)) +
+                                              "\r\ndirection across\r\nclock 0\r\npencil\r\n"
+                                              "wrong\r\nrevealed\r\nend\r\n");
     }
     EXPECT_FALSE(std::filesystem::exists("tavik9.sav"));
     // Neither another puzzle nor the built-in one sees it: no prompt.

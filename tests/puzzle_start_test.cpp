@@ -22,28 +22,15 @@
 #include "play_helpers.h"
 #include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
+#include "replay_run.h"
 #include "system_files.h"
 
 namespace tavik {
 namespace {
 
-std::string fixture(const std::string& name) {
-    return std::string(TAVIK_SOURCE_DIR) + "/tests/data/puzzles/" + name;
-}
-
-struct Replay {
-    int status = 0;
-    std::string out, err;
-};
-
-Replay replay_with(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Replay r;
-    r.status = replay::main(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+using testing::fixture;
+using testing::replay_with;
+using Replay = testing::Replayed;
 
 TEST(PuzzleStart, TheReplayPlaysAPuzzleFileAndSavesItUnderItsOwnName) {
     testing::ScopedTempDir dir;
@@ -55,7 +42,9 @@ TEST(PuzzleStart, TheReplayPlaysAPuzzleFileAndSavesItUnderItsOwnName) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists("shots/final.png"));
     EXPECT_FALSE(std::filesystem::exists("tavik9.sav"));
-    std::ifstream save(puzzle::save_name(read.puzzle), std::ios::binary);
+    // In the user's data folder, not where the driver was started.
+    EXPECT_FALSE(std::filesystem::exists(puzzle::save_name(read.puzzle)));
+    std::ifstream save(dir.data() + "/" + puzzle::save_name(read.puzzle), std::ios::binary);
     std::string line;
     ASSERT_TRUE(std::getline(save, line));
     // One byte per white square; Q in the second one.

@@ -4,7 +4,9 @@
 // palette and scaled by the whole multiple the game's window takes straight
 // into an image shared with the X server, and only what changed is
 // converted and put: the prompt at each blink, the 40-pixel block at each
-// key. In between it sleeps in poll() on the X connection.
+// key. The window is mapped before anything is drawn, so that the server
+// maps it while the first picture is drawn. In between it sleeps in poll()
+// on the X connection.
 //
 //   tavik-floor-window                 opens the window
 //   tavik-floor-window --reference DIR writes DIR/title.ppm and DIR/board.ppm,
@@ -82,9 +84,12 @@ class Floor {
     }
 
     int run() {
+        // Mapped first: the server maps the window while the picture is
+        // drawn, and the first put follows the map.
+        XMapWindow(dpy_, window_);
+        XFlush(dpy_);
         picture_.title();
         convert({0, 0, width, height});
-        XMapWindow(dpy_, window_);
         put({0, 0, w_, h_});
         bool on_title = true, prompt_shown = true;
         auto next_blink = Clock::now() + std::chrono::milliseconds(prompt_shown_ms);

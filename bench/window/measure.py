@@ -3,16 +3,17 @@
 bare SDL2 program, and the headless hot paths beside them.
 
 The floor (tavik-floor-window) does the same job as the bare program with
-the least Xlib and MIT-SHM allow: the picture scaled by the whole multiple
-into an image shared with the server, and only what changed converted and
-put. All three run on a private X server (Xvfb) in the same run, driven and
+the least Xlib and MIT-SHM allow: its window mapped first, the picture
+scaled by the whole multiple into an image shared with the server while the
+server maps it, and only what changed converted and put. All three run on a private X server (Xvfb) in the same run, driven and
 timed by the window probe (tavik-window-probe): keys through XTest, the
 window's pixels through DAMAGE and read-backs, compared with the pictures
 the real game draws headless for the same keys (tavik-window-reference).
 Prints, side by side, the time from start to the first complete frame (also
 on a second, larger display), the CPU each program takes while it waits on
 each of its screens, the CPU it takes per key over a run of keys (with the
-probe reading every change back, so the X server is busy), the time from a
+probe reading every change back, so the X server is busy; also on the larger
+display, the game on the 25 x 25 puzzle of the fixtures), the time from a
 key to changed window pixels, peak memory and threads, and the targets as
 ratios with PASS or MISS. Below them, in the same table, the headless hot
 paths from the Google Benchmark suite (tavik_bench, when built): the whole
@@ -44,6 +45,8 @@ BLINK_CYCLE = 1.9  # seconds: the title prompt's 400 ms shown and 1500 ms hidden
 SETTLE = 0.5  # seconds a screen is left alone before its CPU is counted
 EXECUTABLES = ("tavik", "tavik-bare-window", "tavik-floor-window", "tavik-window-probe",
                "tavik-window-reference")
+# The largest puzzle of the fixtures, which the game plays on the larger display.
+BIG_PUZZLE = Path(__file__).resolve().parent.parent.parent / "tests/data/puzzles/grid-25x25.puz"
 HOT_PATHS = "tavik_bench"  # optional: its rows are left out when it is not built
 
 
@@ -326,15 +329,31 @@ def make_references(exe, work, keys):
     return game, plain_references(exe, work, "bare"), plain_references(exe, work, "floor")
 
 
+def big_puzzle_references(exe, work):
+    """The game's title and board on BIG_PUZZLE, as the window shows them."""
+    out = work / "ref-game-big"
+    out.mkdir()
+    subprocess.run([exe["tavik-window-reference"], "--out", ".", "--puzzle", BIG_PUZZLE, "--",
+                    "x", "<shot:board>"], cwd=out, check=True, stdout=subprocess.DEVNULL,
+                   timeout=60)
+    for path in (out / "title.ppm", out / "board.ppm"):
+        if not path.is_file():
+            raise Failed(f"no reference picture {path.name} for {BIG_PUZZLE.name}")
+    return out
+
+
 class Program:
     def __init__(self, name, argv, references):
         self.name = name
         self.argv = argv
+        self.big_argv = argv  # on the larger display
         self.references = references
         self.starts = []  # (first drawing ms, complete first frame ms, windows mapped)
         self.big_starts = []  # the same on the larger display
         self.big_size = ""
         self.key_cpu_ns = []  # CPU per key over each part of a run of keys, the X server busy
+        self.big_key_cpu_ns = []  # the same on the larger display (the game on BIG_PUZZLE)
+        self.big_references = references  # what it shows there
         self.key_cpu_idle_ns = []  # the same with nothing else on the X server
         self.key_x_cpu_ns = []  # the X server's CPU per key meanwhile
         self.idle = {}
@@ -367,8 +386,10 @@ class Bench:
         self.runs += 1
         cwd = self.work / f"run-{self.runs}-{program.name}"
         cwd.mkdir()  # fresh: no save file to restore
-        probe = Probe(self.exe["tavik-window-probe"], program.references / "title.ppm",
-                      program.argv, cwd, env or self.env)
+        references = program.references if env is None else program.big_references
+        argv = program.argv if env is None else program.big_argv
+        probe = Probe(self.exe["tavik-window-probe"], references / "title.ppm", argv, cwd,
+                      env or self.env)
         if env is None:
             program.sizes.add(probe.size)
         return probe
@@ -412,12 +433,17 @@ class Bench:
         time.sleep(SETTLE)  # what a key still costs after its pixels changed
         program.key_cpu_idle_ns.append((cpu_ns(probe.pid) - cpu_before) / len(keys))
         program.key_x_cpu_ns.append((cpu_ns(self.xserver.pid) - x_before) / len(keys))
+        program.key_cpu_ns += self.busy_key_cpu(probe, keys, self.env)
+
+    def busy_key_cpu(self, probe, keys, env):
+        """The CPU per key the program takes over `keys` while another client keeps the
+        X server of `env` busy, in five parts of a fifth of the keys each: their median is
+        what a machine shared with other work gives most of the time."""
         load = subprocess.Popen([self.exe["tavik-window-probe"], "--load"],
-                                env=self.env, stdin=subprocess.DEVNULL,
+                                env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, preexec_fn=end_with_parent)
+        parts = []
         try:
-            # In five runs of a fifth of the keys each: their median is what a machine
-            # shared with other work gives most of the time.
             time.sleep(SETTLE)
             part = max(1, len(keys) // 5)
             for start in range(0, len(keys), part):
@@ -426,10 +452,22 @@ class Bench:
                     probe.key(keysym, timeout=0.5)
                     time.sleep(0.05)
                 time.sleep(SETTLE)
-                program.key_cpu_ns.append((cpu_ns(probe.pid) - cpu_before)
-                                          / len(keys[start:start + part]))
+                parts.append((cpu_ns(probe.pid) - cpu_before) / len(keys[start:start + part]))
         finally:
             stop(load)
+        return parts
+
+    def big_keys(self, program, xserver):
+        """CPU per key on the larger display, the X server busy: the game on the big
+        puzzle, the floor on its board."""
+        probe = self.probe(program, self.env_for(xserver))
+        try:
+            probe.press("x")
+            probe.wait(program.big_references / "board.ppm")
+            program.big_key_cpu_ns = self.busy_key_cpu(probe, latency_keys(self.args.keys),
+                                                       self.env_for(xserver))
+        finally:
+            probe.close()
 
     def finish(self, program, probe):
         program.peak_kib = status_value(probe.pid, "VmHWM")
@@ -557,13 +595,17 @@ def report(game, floor, bare, bench):
     def ms(digits):
         return lambda v: f"{v:.{digits}f} ms"
 
-    figure_row("start to complete first frame", [start_ms(p) for p in programs], ms(1), 2,
+    figure_row("start to complete first frame", [start_ms(p) for p in programs], ms(1), 1.2,
                "floor")
     if game.big_starts:
         figure_row(f"  the same, window {game.big_size}",
-                   [start_ms(game, True), start_ms(floor, True), None], ms(1), 2, "floor")
+                   [start_ms(game, True), start_ms(floor, True), None], ms(1), 1.2, "floor")
     figure_row("CPU per key (X server busy)",
                [median(p.key_cpu_ns) / 1e6 for p in programs], ms(3), 2, "floor")
+    if game.big_key_cpu_ns:
+        figure_row(f"  the same, {game.big_size}, {BIG_PUZZLE.stem}",
+                   [median(game.big_key_cpu_ns) / 1e6, median(floor.big_key_cpu_ns) / 1e6, None],
+                   ms(3), 2, "floor")
     figure_row("key to changed pixels, median", [key_ms(p) for p in programs], ms(2), 0.3,
                "bare")
     figure_row("peak memory (VmHWM)", [p.peak_kib / 1024 for p in programs],
@@ -602,7 +644,8 @@ def report(game, floor, bare, bench):
             rows.append((figure, f"{t:.2f} ms", "", "", "", "", "<= 1.5 ms",
                          "PASS" if t <= 1.5 else "MISS"))
 
-    header = ("figure", "tavik", "floor", "bare SDL2", "/ floor", "/ bare", "target", "result")
+    header = ("figure", "tavik", "map-first floor", "bare SDL2", "/ floor", "/ bare", "target",
+              "result")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
 
     def line(cells):
@@ -701,6 +744,11 @@ def main():
             big = XServer(work, args.big_screen)
             progress(f"starts on Xvfb {big.display} ({args.big_screen})")
             bench.starts([game, floor], big)
+            progress(f"CPU per key on Xvfb {big.display}, the game on {BIG_PUZZLE.name}")
+            game.big_argv = [exe["tavik"], BIG_PUZZLE]
+            game.big_references = big_puzzle_references(exe, work)
+            for program in (game, floor):
+                bench.big_keys(program, big)
             big.close()
         progress("tavik, screen by screen")
         bench.game_session(game)

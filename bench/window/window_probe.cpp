@@ -26,6 +26,13 @@
 //   exit TIMEOUT_MS          until the program ends: "exited STATUS" or "timeout"
 //   quit                     (or the end of the input) ends the probe
 //
+//   tavik-window-probe --attach PID
+//
+// follows the largest window already mapped by process PID (a browser
+// showing a page, say) instead of starting a program, and prints
+// "attached WIDTH HEIGHT"; then the same commands, but for exit. The
+// process is left running when the probe ends.
+//
 //   tavik-window-probe --load
 //
 // keeps the X server busy until it is killed: it fills a pixmap of the
@@ -181,11 +188,47 @@ class Probe {
         if (!XTestQueryExtension(dpy_, &test_events, &error_base, &major, &minor))
             fail("the X server has no XTEST extension");
         shm_ = XShmQueryExtension(dpy_);
+        // The image the reads go through, made now rather than when a window
+        // is first followed, where its round trips would delay the reading
+        // of the window's first drawing.
+        if (shm_) {
+            visual_ = DefaultVisual(dpy_, DefaultScreen(dpy_));
+            depth_ = DefaultDepth(dpy_, DefaultScreen(dpy_));
+            make_shared_image(DisplayWidth(dpy_, DefaultScreen(dpy_)),
+                              DisplayHeight(dpy_, DefaultScreen(dpy_)));
+        }
         net_wm_pid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
         parts_ = XFixesCreateRegion(dpy_, nullptr, 0);
         // Every top-level window's creation, mapping, size and end.
         XSelectInput(dpy_, root_, SubstructureNotifyMask);
         XSync(dpy_, False);
+    }
+
+    // Follows the largest viewable top-level window of process `pid`;
+    // whether there is one.
+    bool attach(long pid) {
+        Window root_back = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, root_, &root_back, &parent, &children, &count)) return false;
+        Window best = 0;
+        long best_area = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            x_failed = false;
+            if (!XGetWindowAttributes(dpy_, children[i], &a) || x_failed ||
+                a.map_state != IsViewable || window_pid(children[i]) != pid)
+                continue;
+            if (long(a.width) * a.height > best_area) {
+                best = children[i];
+                best_area = long(a.width) * a.height;
+            }
+        }
+        if (children) XFree(children);
+        if (!best) return false;
+        child_pid_ = pid;
+        mapped_.insert(best);
+        adopt(best);
+        return window_ != 0;
     }
 
     int fd() const { return ConnectionNumber(dpy_); }
@@ -249,7 +292,9 @@ class Probe {
 
     void send_key(KeyCode code) {
         XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
-        XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+        // Released a little later, as a finger does: a browser takes a press
+        // and its release in the same instant for something else than a key.
+        XTestFakeKeyEvent(dpy_, code, False, 20);
         XFlush(dpy_);
     }
 
@@ -300,6 +345,15 @@ class Probe {
             return std::nullopt;
         }
         switch (e.type) {
+            case CreateNotify:
+                // Followed from its creation, before anything can be drawn in
+                // it: a program that maps its window first and draws after is
+                // then timed by the damage its drawing reports, with no read
+                // of the whole window at the map in between.
+                if (e.xcreatewindow.parent == root_ && !created_.count(e.xcreatewindow.window))
+                    created_[e.xcreatewindow.window] =
+                        XDamageCreate(dpy_, e.xcreatewindow.window, XDamageReportNonEmpty);
+                break;
             case MapNotify:
                 if (e.xmap.event == root_ && window_pid(e.xmap.window) == child_pid_) {
                     if (trace)
@@ -328,6 +382,7 @@ class Probe {
                 }
                 break;
             case DestroyNotify:
+                created_.erase(e.xdestroywindow.window);  // its damage went with it
                 if (e.xdestroywindow.window == window_) {
                     window_ = 0;
                     damage_ = 0;  // went with the window
@@ -354,7 +409,7 @@ class Probe {
     }
 
     std::optional<Update> adopt(Window w) {
-        if (damage_) XDamageDestroy(dpy_, damage_);
+        if (damage_ && !created_.count(window_)) XDamageDestroy(dpy_, damage_);
         damage_ = 0;
         window_ = w;
         behind_ = false;
@@ -372,9 +427,16 @@ class Probe {
             fail("the window's visual is not 8-bit RGB");
         visual_ = a.visual;
         depth_ = a.depth;
+        XSetInputFocus(dpy_, w, RevertToParent, CurrentTime);
+        if (const auto found = created_.find(w); found != created_.end()) {
+            // Everything drawn since its creation is in its damage.
+            damage_ = found->second;
+            mirror_ = Picture{a.width, a.height, std::vector<uint32_t>(size_t(a.width) * a.height)};
+            if (shm_) make_shared_image(a.width, a.height);
+            return read_damage();
+        }
         // Before the first read, so that no drawing falls between the two.
         damage_ = XDamageCreate(dpy_, w, XDamageReportNonEmpty);
-        XSetInputFocus(dpy_, w, RevertToParent, CurrentTime);
         return resize(a.width, a.height);
     }
 
@@ -498,6 +560,7 @@ class Probe {
     bool behind_ = false;  // damage reported while not following
     Picture mirror_;
     std::set<Window> mapped_;
+    std::map<Window, Damage> created_;  // the top-level windows made since the probe began
     std::map<const Picture*, Picture> enlarged_;
     std::optional<int> exit_status_;
 };
@@ -554,6 +617,10 @@ class Commands {
 
 }  // namespace
 
+void start_and_follow(Probe& probe, std::vector<char*>& program, const Picture& first_picture,
+                      const std::string& expect_path, long timeout_ms);
+void run_commands(Probe& probe, std::map<std::string, Picture>& references);
+
 // The X server kept busy until the process is killed.
 int load() {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -574,6 +641,8 @@ int load() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--load") return load();
+    long attach_pid = 0;
+    if (argc == 3 && std::string(argv[1]) == "--attach") attach_pid = std::atol(argv[2]);
     std::string expect_path;
     long timeout_ms = 20000;
     int i = 1;
@@ -592,16 +661,13 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    if (expect_path.empty() || i >= argc) {
+    if (attach_pid <= 0 && (expect_path.empty() || i >= argc)) {
         std::fprintf(
             stderr,
             "usage: tavik-window-probe --expect FIRST.ppm [--timeout-ms N] [--trace] -- PROGRAM "
-            "[ARGS...]\n");
+            "[ARGS...]\n       tavik-window-probe --attach PID\n");
         return 2;
     }
-    std::vector<char*> program(argv + i, argv + argc);
-    program.push_back(nullptr);
-    const Picture first_picture = read_ppm(expect_path);
 
     // Ends with the benchmark that started it.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -613,6 +679,25 @@ int main(int argc, char** argv) {
     Probe probe{dpy};
     std::map<std::string, Picture> references;
 
+    if (attach_pid > 0) {
+        started = Clock::now();
+        if (!probe.attach(attach_pid))
+            fail("process " + std::to_string(attach_pid) + " shows no window");
+        say("attached " + std::to_string(probe.width()) + " " + std::to_string(probe.height()));
+    } else {
+        std::vector<char*> program(argv + i, argv + argc);
+        program.push_back(nullptr);
+        start_and_follow(probe, program, read_ppm(expect_path), expect_path, timeout_ms);
+    }
+    run_commands(probe, references);
+    kill_child();
+    XCloseDisplay(dpy);
+    return 0;
+}
+
+// Starts the program and waits until its window first shows `first_picture`.
+void start_and_follow(Probe& probe, std::vector<char*>& program, const Picture& first_picture,
+                      const std::string& expect_path, long timeout_ms) {
     started = Clock::now();
     child = start(program);
     probe.child_pid_ = child;
@@ -637,7 +722,10 @@ int main(int argc, char** argv) {
     say("first " + std::to_string(micros(started, probe.first_drawing_.value_or(*complete))) + " " +
         std::to_string(micros(started, *complete)) + " " + std::to_string(probe.windows_mapped()) +
         " " + std::to_string(probe.width()) + " " + std::to_string(probe.height()));
+}
 
+// The commands on standard input, until quit or its end.
+void run_commands(Probe& probe, std::map<std::string, Picture>& references) {
     Commands commands;
     while (const auto line = commands.next(probe)) {
         std::istringstream in(*line);
@@ -697,7 +785,4 @@ int main(int argc, char** argv) {
             fail("unknown command: " + *line);
         }
     }
-    kill_child();
-    XCloseDisplay(dpy);
-    return 0;
 }

@@ -3,14 +3,15 @@
 // driver runs it, with the screens written as binary PPM files (RGB, the
 // screen's own size) that the window probe compares the window with.
 //
-//   tavik-window-reference [--out DIR] [--] SCRIPT...
+//   tavik-window-reference [--out DIR] [--puzzle FILE] [--] SCRIPT...
 //
 // DIR/title.ppm is the title screen once it is complete: as it stands when
 // the prompt's first blink begins, prompt shown. (A replay shot of the title
 // is taken at the game's first keyboard read, before the prompt is drawn.)
 // Every <shot:NAME> writes DIR/NAME.ppm, and the screen the program ends on
 // is DIR/final.ppm. The keyboard starts with both lock keys off, as a fresh
-// X server's does.
+// X server's does. With --puzzle the game plays that puzzle file, as the
+// window does when given it.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,9 @@
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
 #include "platform/posix/posix_file_system.h"
+#include "puzzle/builtin.h"
+#include "puzzle/files/puzzle_files.h"
+#include "puzzle/puzzle.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
 
@@ -46,17 +50,20 @@ bool write_ppm(const Screen& screen, const std::string& path) {
 
 int run(int argc, char** argv) {
     std::string out_dir = ".";
-    std::string script;
+    std::string script, puzzle_path;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             out_dir = argv[++i];
+        } else if (arg == "--puzzle" && i + 1 < argc) {
+            puzzle_path = argv[++i];
         } else if (arg == "--") {
             ++i;
             break;
         } else if (arg.starts_with("--")) {
-            std::cerr << "usage: tavik-window-reference [--out DIR] [--] SCRIPT...\n";
+            std::cerr
+                << "usage: tavik-window-reference [--out DIR] [--puzzle FILE] [--] SCRIPT...\n";
             return 2;
         } else {
             break;
@@ -69,6 +76,14 @@ int run(int argc, char** argv) {
     if (!parse_script(script, steps, error)) {
         std::cerr << "tavik-window-reference: " << error << '\n';
         return 2;
+    }
+    puzzle::PuzzleFile played;
+    if (!puzzle_path.empty()) {
+        played = puzzle::read_puzzle_file(posix_file_system(), puzzle_path);
+        if (!played.ok()) {
+            std::cerr << "tavik-window-reference: " << puzzle_path << ": " << played.error << '\n';
+            return 2;
+        }
     }
     std::filesystem::create_directories(out_dir);
 
@@ -94,7 +109,12 @@ int run(int argc, char** argv) {
     };
     platform.on_shot = write;
     platform.locks = {false, false};
-    Game game{screen, keyboard, errors, platform, posix_file_system()};
+    Game game{screen,
+              keyboard,
+              errors,
+              platform,
+              posix_file_system(),
+              puzzle_path.empty() ? puzzle::builtin_puzzle() : played.puzzle};
     try {
         game.run();
     } catch (const ProgramEnd&) {

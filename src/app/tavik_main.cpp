@@ -14,6 +14,7 @@
 #include "app/options/options.h"
 #include "core/errors.h"
 #include "game/game.h"
+#include "game/save_place.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
 #ifdef _WIN32
@@ -62,9 +63,9 @@ int main(int argc, char** argv) {
     ignore_file_size_signal();
 #endif
     WindowOptions window;
-    std::string puzzle_path;
+    std::string puzzle_path, save_dir;
     if (const auto status = options::read(std::vector<std::string>(argv + 1, argv + argc), window,
-                                          puzzle_path, std::cout, std::cerr))
+                                          puzzle_path, save_dir, std::cout, std::cerr))
         return *status;
     // A puzzle file is read before the window opens: one that cannot be
     // played is one line and status 2, with nothing shown or written.
@@ -98,10 +99,18 @@ int main(int argc, char** argv) {
     Game game{screen,         keyboard,
               errors,         platform,
               system_files(), puzzle_path.empty() ? puzzle::builtin_puzzle() : played.puzzle};
+    game.save_folders = saves::folders_for(save_dir, user_data_folder());
     game.notify = [](const std::string& line) { std::cerr << "tavik: " << line << '\n'; };
-    // The display gone (on the closing screen, say): the save has been
-    // written or has failed, and the status says which.
-    platform.on_display_lost([&game] { return game.report_save(Game::Words::system); });
+    // The display gone on the closing screen: the save has been written or
+    // has failed, and the status says which. Gone before it (the X server
+    // killed, the session ended), the run did not end as the player chose:
+    // said, with status 1; a save file is as the player last saved it.
+    platform.on_display_lost([&game, &screen] {
+        if (screen.state().mode == Mode::text) return game.report_save(Game::Words::system);
+        std::cerr << "tavik: the connection to the display was lost: the board on the screen "
+                     "was not saved\n";
+        return 1;
+    });
 
     return game.run_to_end(Game::Words::system, [&screen] {
 #ifndef _WIN32

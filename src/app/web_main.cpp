@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "game/game.h"
 #include "game/save_codec.h"
+#include "game/save_place.h"
 #include "input/keyboard.h"
 #include "platform/web/browser.h"
 #include "platform/web/local_storage.h"
@@ -52,12 +53,6 @@ class SaidStorage final : public FileSystem {
     FileSystem& storage_;
 };
 
-// The letters a save file's first line holds for a cell: the game writes a
-// capital or the empty cell's mark, nothing else.
-bool is_cell_byte(char c) {
-    return (c >= 'A' && c <= 'Z') || c == save_codec::empty_cell;
-}
-
 // The puzzle the program plays: the page's file when it hands one over and
 // it reads, else the built-in one. It outlives the game, and its white
 // squares (one character of a save each) are counted once.
@@ -70,29 +65,16 @@ int playing_cells = puzzle::cell_count;
 // The most bytes a save file of the puzzle played takes: the page refuses a
 // larger file from its size alone, before reading any of it.
 extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_save_limit() {
-    const std::vector<std::string> empty(size_t(playing_cells) + 1);
-    return int(save_codec::encode(empty, int16_t(playing_cells)).size());
+    return int(save_codec::largest(saves::owner_of(*playing, size_t(playing_cells))));
 }
 
-// 1 when the bytes are a save file of the puzzle played as this game writes
-// it: the codec reads a full first line of letters and empty cells and a
-// cursor on a cell, and writes the same bytes back. The page checks a file
-// loaded from disk so, before it takes the place of the stored save.
+// 1 when the bytes are a save file of the puzzle played exactly as this game
+// writes it. The page checks a file loaded from disk so, before it takes the
+// place of the stored save.
 extern "C" EMSCRIPTEN_KEEPALIVE int tavik_web_check_save(const char* bytes, int size) {
     if (size <= 0 || size > tavik_web_save_limit()) return 0;
-    const int cells = playing_cells;
     const std::string_view file(bytes, size_t(size));
-    const save_codec::Contents contents = save_codec::decode(file, true, size_t(cells));
-    if (!contents.has_number || contents.number < 1 || contents.number > cells ||
-        contents.line.size() != size_t(cells))
-        return 0;
-    std::vector<std::string> letters(size_t(cells) + 1);
-    for (size_t i = 0; i < contents.line.size(); ++i) {
-        const char c = contents.line[i];
-        if (!is_cell_byte(c)) return 0;
-        if (c != save_codec::empty_cell) letters[i + 1] = std::string(1, c);
-    }
-    return save_codec::encode(letters, contents.number) == file ? 1 : 0;
+    return save_codec::exact(file, saves::owner_of(*playing, size_t(playing_cells))) ? 1 : 0;
 }
 
 // The largest puzzle file the page hands over: a larger one is refused from

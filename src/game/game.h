@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "game/board_geometry.h"
+#include "game/save_place.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -224,8 +225,11 @@ class Game {
     const puzzle::Puzzle& puzzle;
     const puzzle::CellTable cells;
     const BoardGeometry board;
-    // The save file of this puzzle.
-    const std::string save_file;
+    // The save file of this puzzle: where restore_progress found that the
+    // next save goes (see saves::find), in the folders the entry point chose.
+    std::string save_file;
+    saves::Folders save_folders;
+    saves::Place save_place;
 
     Screen& screen;
     Keyboard& keyboard;

@@ -19,9 +19,9 @@ namespace tavik {
 
 namespace {
 
-// The reader looks at no more of the file than this: the two lines of a
-// save file are at most 634 bytes (25 x 25 squares), so anything beyond is
-// not ours to read.
+// The reader looks at no more of the built-in puzzle's file than this: its
+// two lines are at most 134 bytes, so anything beyond is not ours to read. A
+// puzzle file's save is read to one byte more than its largest.
 constexpr size_t read_limit = 4096;
 
 using namespace layout;
@@ -62,12 +62,43 @@ std::string wait_for_choice(Game& game, std::string_view choices) {
     show_closing_screen();
 }
 
+namespace {
+
+// The save read from where earlier versions kept it is now written in its
+// own folder: the earlier file goes, unless it has changed since the start
+// read it (or is, by another name, the file just written).
+void move_earlier_save(Game& game) {
+    saves::Place& place = game.save_place;
+    if (place.move_from.empty()) return;
+    const ReadOutcome earlier = game.files.read_file(place.move_from, place.moved.size() + 1);
+    if (earlier.open_error == 0 && earlier.read_error == 0 && earlier.at_end &&
+        earlier.bytes == place.moved)
+        game.files.remove_file(place.move_from);
+    place.move_from.clear();
+}
+
+}  // namespace
+
 // The file is replaced as a whole or not at all; a failure leaves the
 // previous save as it was and is recorded for the exit.
 void Game::write_save_file() {
-    const ReplaceOutcome outcome =
-        files.replace_file(save_file, save_codec::encode(letters, current_cell));
-    if (outcome.error == 0) return;
+    save_codec::Save save;
+    for (int i = 1; i <= cells.count; ++i) {
+        const std::string& letter = letters[size_t(i)];
+        save.cells += letter.empty() ? save_codec::empty_cell : letter[0];
+    }
+    save.has_cursor = true;
+    save.cursor = current_cell;
+    save.puzzle = saves::identity_hash(puzzle);
+    ReplaceOutcome outcome;
+    if (const int error = save_place.folder.empty() ? 0 : files.make_folder(save_place.folder))
+        outcome = {error, "create"};
+    else
+        outcome = files.replace_file(save_file, save_codec::encode(save));
+    if (outcome.error == 0) {
+        move_earlier_save(*this);
+        return;
+    }
     // The entry point says why (run_to_end) and ends with status 1; the
     // closing screen shows it too (show_save_failure).
     save_failure = outcome;
@@ -76,9 +107,11 @@ void Game::write_save_file() {
 
 std::string Game::save_failure_line(Words words, std::string_view shown_name) const {
     if (save_failure.error == 0) return "";
-    const std::string why = words == Words::own ? files.describe(save_failure.error)
-                                                : std::string(save_failure.step) + ": " +
-                                                      std::strerror(save_failure.error);
+    // A read-only file is no step's failure: the same words either way.
+    const std::string why =
+        words == Words::own || save_failure.error == read_only_file
+            ? files.describe(save_failure.error)
+            : std::string(save_failure.step) + ": " + std::strerror(save_failure.error);
     return "could not save " + std::string(shown_name.empty() ? save_file : shown_name) + ": " +
            why;
 }
@@ -93,8 +126,9 @@ int Game::report_save(Words words, std::string_view shown_name) {
 void Game::show_save_failure() {
     if (save_failure.error == 0 && !solved) return;
     // A failed save's line is the more urgent news.
-    std::string line =
-        save_failure.error == 0 ? std::string("Solved") : save_failure_line(Words::own);
+    // The file by its name alone: its folder would not leave the reason room.
+    std::string line = save_failure.error == 0 ? std::string("Solved")
+                                               : save_failure_line(Words::own, save_place.name);
     line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
     // Row 25 lies below the rows a locate reaches; ending row 24's line
     // moves the text cursor there, and the screen does not scroll.
@@ -106,46 +140,49 @@ void Game::show_save_failure() {
 
 namespace {
 
-// The save file's contents, read whole within the bound and closed again at
-// once; nothing when there is nothing to restore (a missing, unreadable or
-// empty file). Each failure goes to the trap in the order the reads meet it.
-std::optional<save_codec::Contents> read_save_file(Game& game) {
-    const ReadOutcome read = game.files.read_file(game.save_file, read_limit);
-    // A file that is there but cannot be read is named before play starts,
-    // since a save at the end would replace it; a missing one is no news.
+// What one file holds for `owner`, read whole within the bound and closed
+// again at once. Each failure goes to the trap in the order the reads meet
+// it; a file that is there but cannot be read is named before play starts,
+// since a save at the end would replace it (a missing one is no news).
+saves::Look look_at(Game& game, const std::string& name, const save_codec::Owner& owner) {
+    const size_t limit = owner.puzzle.empty() ? read_limit : save_codec::largest(owner) + 1;
+    const ReadOutcome read = game.files.read_file(name, limit);
+    saves::Look look;
     const auto unreadable = [&](int error) {
-        game.notify("could not read " + game.save_file + ": " + game.files.describe(error));
+        game.notify("could not read " + name + ": " + game.files.describe(error));
+        look.kind = saves::Look::Kind::unreadable;
     };
     if (read.open_error != 0) {
         if (read.open_error != ENOENT) unreadable(read.open_error);
         game.errors.raise(error_code_for(read.open_error));
-        return std::nullopt;
+        return look;
     }
-    bool readable = false;
     if (read.read_error != 0) {
         unreadable(read.read_error);
         game.errors.raise(error_code_for(read.read_error));
     } else if (read.bytes.empty()) {
+        look.kind = saves::Look::Kind::empty;
         game.errors.raise(error_code::input_past_end);
     } else {
-        readable = true;
+        look.kind = saves::Look::Kind::read;
     }
     if (read.close_error != 0) game.errors.raise(error_code_for(read.close_error));
-    if (!readable) return std::nullopt;
+    if (look.kind != saves::Look::Kind::read) return look;
 
-    save_codec::Contents contents =
-        save_codec::decode(read.bytes, read.at_end, size_t(game.cells.count));
-    if (!contents.has_number) game.errors.raise(error_code::input_past_end);
-    return contents;
+    look.bytes = read.bytes;
+    look.verdict = save_codec::validate(read.bytes, read.at_end, owner);
+    if (look.verdict.ok() && !look.verdict.save.has_cursor)
+        game.errors.raise(error_code::input_past_end);
+    return look;
 }
 
 // Draws the file's letters into their cells and puts them in the store;
 // `has_progress` tells whether the line held anything but empty cells.
-void restore_letters(Game& game, const save_codec::Contents& contents) {
+void restore_letters(Game& game, const save_codec::Save& save) {
     game.follow_clues = 0;
     for (int i = 1; i <= game.cells.count; ++i) {
         // A short line restores its missing cells empty, yet counts as progress.
-        std::string cell = text::part(contents.line, i, 1);
+        std::string cell = text::part(save.cells, i, 1);
         if (game.is_given(i)) {
             cell = game.given_letter(i);
         } else {
@@ -164,12 +201,18 @@ void restore_letters(Game& game, const save_codec::Contents& contents) {
 }  // namespace
 
 void Game::restore_progress() {
+    const save_codec::Owner owner = saves::owner_of(puzzle, size_t(cells.count));
+    save_place = saves::find(save_folders, owner,
+                             [&](const std::string& name) { return look_at(*this, name, owner); });
+    save_file = save_place.write_to;
+    for (const std::string& line : save_place.said) notify(line);
     bool continued = false;
-    if (const std::optional<save_codec::Contents> contents = read_save_file(*this)) {
-        if (contents->has_number) saved_cell = contents->number;
+    if (save_place.save) {
+        const save_codec::Save& save = *save_place.save;
+        if (save.has_cursor) saved_cell = save.cursor;
         // A cell the file cannot name is no place for the cursor.
         if (!cells.is_cell(saved_cell)) saved_cell = 1;
-        restore_letters(*this, *contents);
+        restore_letters(*this, save);
         if (has_progress == 1) {
             current_cell = saved_cell;
             follow_clues = 1;

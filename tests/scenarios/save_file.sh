@@ -70,6 +70,29 @@ set -e
     fail "closing screen after a failed save: $(tail -n 1 shots/final.txt)"
 [ -f tavik9.sav/keep ] || fail "the directory was touched"
 if compgen -G "tavik9.sav.tmp*" >/dev/null; then fail "temporary file left: $(ls)"; fi
+# A read-only save (0444) was protected by the player: "Y" leaves it as it is,
+# bits and bytes, and says so on the closing screen and standard error, with
+# status 1; the same board saved over a writable copy keeps that one's bits.
+rmdir tavik9.sav 2>/dev/null || rm -rf tavik9.sav
+cp expected.sav tavik9.sav
+chmod 0444 tavik9.sav
+set +e
+"$replay" --out shots x c z "<Esc>" y >/dev/null 2>err.txt
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a read-only save gave status $status"
+[ "$(cat err.txt)" = "tavik-replay: could not save tavik9.sav: the file is read-only, and was left as it is" ] ||
+    fail "a read-only save, message: $(cat err.txt)"
+[ "$(tail -n 1 shots/final.txt)" = "$(printf '%-80s' 'Could not save tavik9.sav: the file is read-only, and was left as it is')" ] ||
+    fail "a read-only save, closing screen: $(tail -n 1 shots/final.txt)"
+cmp tavik9.sav expected.sav || fail "a read-only save was replaced"
+[ "$(stat -c %a tavik9.sav)" = 444 ] || fail "a read-only save has mode $(stat -c %a tavik9.sav)"
+chmod 0640 tavik9.sav
+"$replay" --out shots x c z "<Esc>" y >/dev/null
+! cmp -s tavik9.sav expected.sav && [ "$(stat -c %a tavik9.sav)" = 640 ] ||
+    fail "a writable save: mode $(stat -c %a tavik9.sav), $(od -c tavik9.sav | tail -n 3)"
+rm -f tavik9.sav
+
 # A file-size limit (none at all here) fails the save like any other failure
 # instead of killing the program: the old file stays, no temporary file is
 # left, one line goes to standard error and the status is 1. The screen files

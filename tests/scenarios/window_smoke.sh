@@ -58,6 +58,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
+# Puzzle files' saves in a data folder of the test's own, not the user's.
+export XDG_DATA_HOME=$work/data
 
 # --- A private X server on a free display: Xvfb picks the first free number
 # itself and writes it once it accepts clients.
@@ -436,19 +438,24 @@ press space
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after Esc on the title"
 
+# A game started in DIR on the saved board, continued, and "z" typed there.
+start_typed() {  # DIR
+    mkdir "$1"
+    cp expected.sav "$1/tavik9.sav"
+    start_game "$1"
+    reference resume expected.sav x "<shot:resume>"
+    press x
+    wait_for_screen resume
+    press c z
+    reference typed expected.sav x c z "<shot:typed>"
+    wait_for_screen typed
+}
+
 # --- 5. Another program destroys the window during play (a crashed window
 # manager does the same): the game ends at once as a close at a prompt does,
 # without writing the save file (which the typed letter would change), with
 # status 0 and nothing on stderr.
-mkdir five
-cp expected.sav five/tavik9.sav
-start_game five
-reference resume expected.sav x "<shot:resume>"
-press x
-wait_for_screen resume
-press c z
-reference typed expected.sav x c z "<shot:typed>"
-wait_for_screen typed
+start_typed five
 xdotool windowclose "$window"
 wait_for_end
 [ "$status" -eq 0 ] || fail "exit status $status after the window was destroyed"
@@ -599,12 +606,23 @@ for grid in grid-15x15.ipuz grid-21x21.puz; do
     [ "$status" -eq 0 ] || fail "exit status $status after $grid"
 done
 
-# --- 11. The window held to the display: on 1920 x 1080, --scale 3 (1920 x
-# 1440) is lowered to the largest that fits, with one line saying so, and
-# the window lies wholly on the display; --scale 1 stays 640 x 480.
+# --- 10c. The X server killed during play (a session ended, a server
+# crashed): the game ends at once with one line on standard error and status
+# 1, and the save file is as the player last saved it.
+start_typed lost
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
+wait_for_end
+[ "$status" -eq 1 ] || fail "exit status $status after the X server was killed during play"
+[ "$(cat lost/stderr)" = "tavik: the connection to the display was lost: the board on the screen was not saved" ] ||
+    fail "stderr after the X server was killed during play: $(cat lost/stderr)"
+cmp lost/tavik9.sav expected.sav || fail "the X server killed during play changed the save file"
+
+# --- 11. The window held to the display: on 1920 x 1080, --scale 3 (1920 x
+# 1440) is lowered to the largest that fits, with one line saying so, and
+# the window lies wholly on the display; --scale 1 stays 640 x 480. (The
+# X server of the earlier steps was ended above.)
 start_xvfb 1920x1080 || start_xvfb 1920x1080 || fail "no 1920 x 1080 X server: $(tail -n 1 xvfb.log)"
 on_display() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -664,15 +682,7 @@ wait_for_end
 # manager each fullscreen toggle holds the game up for a moment; two SIGTERMs
 # sent during a burst of toggles are two requests: the first acts as Esc,
 # the second ends the program at the save prompt, without writing.
-mkdir busy
-cp expected.sav busy/tavik9.sav
-start_game busy
-reference resume expected.sav x "<shot:resume>"
-press x
-wait_for_screen resume
-press c z
-reference typed expected.sav x c z "<shot:typed>"
-wait_for_screen typed
+start_typed busy
 xdotool key --delay 0 $(printf 'F11 %.0s' $(seq 20))
 sleep 0.1
 kill -TERM "$game_pid"

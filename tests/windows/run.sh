@@ -22,6 +22,7 @@
 set -euo pipefail
 build=$(realpath "$1")
 replay=$(realpath "$2")
+puzzles=$(realpath "$(dirname "$0")/../data/puzzles")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # With TAVIK_WINDOWS_REQUIRED=1 (the whole test run) nothing may be missing.
@@ -169,13 +170,28 @@ same_run "refused" "" --num-lock sometimes x
 same_run "help" "" --help
 same_run "save-dir" "" --save-dir "saves/a b" --out shots x q "<Esc>" y
 [ -f "linux/saves/a b/tavik9.sav" ] || fail "save-dir: no save file"
+# Folders whose names go beyond ASCII are made under those names: UTF-8 on
+# the command line, wide names to the system.
+same_run "wide names" "" --save-dir "new ✓" --out "shots ✓" x q "<Esc>" y
+[ -f "windows/new ✓/tavik9.sav" ] && [ -f "windows/shots ✓/final.png" ] ||
+    fail "wide names: $(ls windows)"
+# A puzzle file's save goes to %APPDATA%\tavik, made by the first save.
+appdata=$("$wine" winepath -u "$("$wine" cmd /c echo %APPDATA% | tr -d '\r')" | tr -d '\r')
+[ -d "$appdata" ] || fail "no %APPDATA% folder: $appdata"
+rm -rf "$appdata/tavik"
+save_name=$("$replay" --describe "$puzzles/cat-3x3.puz" | sed -n 's/.*"save": "\([^"]*\)".*/\1/p')
+(cd windows && "$wine" "$replay_exe" --puzzle "$puzzles/cat-3x3.puz" --out shots x a "<Esc>" y \
+    >/dev/null) || fail "a puzzle file's save: status $?"
+[ -f "$appdata/tavik/$save_name" ] && [ ! -e "windows/$save_name" ] ||
+    fail "a puzzle file's save is not in %APPDATA%\\tavik: $(ls "$appdata/tavik" windows)"
+rm -rf "$appdata/tavik"
 # A directory in the save file's place: read and save fail alike, in the
 # same words, on the closing screen too.
 mkdir -p blocked/tavik9.sav
 same_run "blocked" "" --save-dir ../blocked --out shots x q "<Esc>" y
 grep -q "^Could not save tavik9.sav: is a directory" linux/shots/final.txt ||
     fail "blocked: $(tail -n 1 linux/shots/final.txt)"
-echo "replay: $((runs + 4)) runs the same on Windows and Linux (${SECONDS}s)"
+echo "replay: $((runs + 5)) runs the same on Windows and Linux, a puzzle's save in %APPDATA%\\tavik (${SECONDS}s)"
 
 # --- 3. The window.
 deadline=$((SECONDS + 120))

@@ -98,21 +98,28 @@ TEST(WindowsReplace, NamesAreUtf8) {
     EXPECT_EQ(files.replace_file("bad\xff.sav", old_contents).error, EINVAL);
 }
 
-// The new file keeps the old one's attributes but read-only: a read-only
-// save is replaced by a writable one, so that the next save works too.
-TEST(WindowsReplace, TheNewFileKeepsTheOldOnesAttributesButReadOnly) {
+// The new file keeps the old one's attributes; a read-only save was
+// protected by the player, and is neither replaced nor removed.
+TEST(WindowsReplace, TheNewFileKeepsTheOldOnesAttributesAndAReadOnlyOneStays) {
     ScopedTempDir dir;
     write_file("tavik9.sav", old_contents);
-    ASSERT_TRUE(SetFileAttributesW(L"tavik9.sav", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW(L"tavik9.sav", FILE_ATTRIBUTE_HIDDEN));
     WindowsFileSystem files;
     for (int round = 0; round < 2; ++round) {
         const ReplaceOutcome replaced = files.replace_file("tavik9.sav", new_contents);
         EXPECT_EQ(replaced.error, 0) << round << " " << replaced.step;
         EXPECT_EQ(read_file("tavik9.sav"), new_contents) << round;
-        EXPECT_EQ(attributes("tavik9.sav") & FILE_ATTRIBUTE_READONLY, 0u) << round;
         EXPECT_NE(attributes("tavik9.sav") & FILE_ATTRIBUTE_HIDDEN, 0u) << round;
     }
+    ASSERT_TRUE(SetFileAttributesW(L"tavik9.sav", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    const ReplaceOutcome refused = files.replace_file("tavik9.sav", old_contents);
+    EXPECT_EQ(refused.error, read_only_file);
+    EXPECT_EQ(files.describe(refused.error), "the file is read-only, and was left as it is");
+    EXPECT_EQ(files.remove_file("tavik9.sav"), read_only_file);
+    EXPECT_EQ(read_file("tavik9.sav"), new_contents);
+    EXPECT_NE(attributes("tavik9.sav") & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(directory_entries(), std::vector<std::string>{"tavik9.sav"});
+    ASSERT_TRUE(SetFileAttributesW(L"tavik9.sav", FILE_ATTRIBUTE_NORMAL));
 }
 
 TEST(WindowsReplace, AFailedReplaceLeavesTheOldFileAndNoTemporary) {

@@ -11,20 +11,22 @@ constexpr int usage_status = 2;
 constexpr int largest_scale = 16;
 
 constexpr std::string_view usage =
-    "usage: tavik [--fullscreen] [--scale N] [--scale-mode integer|sharp] [FILE]\n"
+    "usage: tavik [--fullscreen] [--scale N] [--scale-mode integer|sharp]\n"
+    "             [--save-dir DIR] [FILE]\n"
     "       tavik --help | --version\n";
 
 constexpr std::string_view help_text =
     "An interactive crossword, played at the keyboard in a window: its own puzzle,\n"
-    "or the puzzle FILE (.puz or .ipuz). The board is saved in the current\n"
-    "directory (tavik9.sav for its own puzzle, tavik-XXXXXXXX.sav for a file's)\n"
-    "and taken up again at the next start.\n"
+    "or the puzzle FILE (.puz or .ipuz). The board is saved (tavik9.sav for its own\n"
+    "puzzle, in the current directory; tavik-XXXXXXXX.sav for a file's, in\n"
+    "${XDG_DATA_HOME:-~/.local/share}/tavik) and taken up again at the next start.\n"
     "\n"
     "  --fullscreen       start in fullscreen\n"
     "  --scale N          start with a window N times the screen's size, 1 to 16\n"
     "                     (default: the largest that fits the display)\n"
     "  --scale-mode MODE  how the picture fills the window: sharp, as large as fits\n"
     "                     with sharp edges (default), or integer, whole multiples only\n"
+    "  --save-dir DIR     keep every save in DIR instead (made when the game saves)\n"
     "  --help             show this text and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -57,7 +59,7 @@ std::optional<int> scale_of(std::string_view value) {
 enum class Action { play, help, version };
 
 Action parse(const std::vector<std::string>& args, WindowOptions& window, std::string* puzzle_file,
-             std::string& error) {
+             std::string* save_dir, std::string& error) {
     bool options_done = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -80,7 +82,8 @@ Action parse(const std::vector<std::string>& args, WindowOptions& window, std::s
             value = arg.substr(eq + 1);
             has_value = true;
         }
-        const bool takes_value = name == "--scale" || name == "--scale-mode";
+        const bool saves = save_dir != nullptr && name == "--save-dir";
+        const bool takes_value = name == "--scale" || name == "--scale-mode" || saves;
         if (!takes_value && name != "--fullscreen" && name != "--help" && name != "--version") {
             error = "unknown option " + printable(name);
             return Action::play;
@@ -102,7 +105,13 @@ Action parse(const std::vector<std::string>& args, WindowOptions& window, std::s
             }
             value = args[++i];
         }
-        if (name == "--scale") {
+        if (saves) {
+            if (value.empty()) {
+                error = "--save-dir needs a directory";
+                return Action::play;
+            }
+            *save_dir = value;
+        } else if (name == "--scale") {
             const std::optional<int> scale = scale_of(value);
             if (!scale) {
                 error = "--scale takes a whole number from 1 to " + std::to_string(largest_scale) +
@@ -125,12 +134,14 @@ Action parse(const std::vector<std::string>& args, WindowOptions& window, std::s
 namespace {
 
 std::optional<int> read_options(const std::vector<std::string>& args, WindowOptions& window,
-                                std::string* puzzle_file, std::ostream& out, std::ostream& err) {
+                                std::string* puzzle_file, std::string* save_dir, std::ostream& out,
+                                std::ostream& err) {
     // Nothing reaches the window until every argument has been accepted.
     WindowOptions asked = window;
-    std::string file;
+    std::string file, saves;
     std::string error;
-    switch (parse(args, asked, puzzle_file != nullptr ? &file : nullptr, error)) {
+    switch (parse(args, asked, puzzle_file != nullptr ? &file : nullptr,
+                  save_dir != nullptr ? &saves : nullptr, error)) {
         case Action::help:
             out << usage << '\n' << help_text << std::flush;
             return 0;
@@ -146,6 +157,7 @@ std::optional<int> read_options(const std::vector<std::string>& args, WindowOpti
     }
     window = asked;
     if (puzzle_file != nullptr) *puzzle_file = file;
+    if (save_dir != nullptr) *save_dir = saves;
     return std::nullopt;
 }
 
@@ -153,12 +165,18 @@ std::optional<int> read_options(const std::vector<std::string>& args, WindowOpti
 
 std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
                         std::ostream& out, std::ostream& err) {
-    return read_options(args, window, nullptr, out, err);
+    return read_options(args, window, nullptr, nullptr, out, err);
 }
 
 std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
                         std::string& puzzle_file, std::ostream& out, std::ostream& err) {
-    return read_options(args, window, &puzzle_file, out, err);
+    return read_options(args, window, &puzzle_file, nullptr, out, err);
+}
+
+std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
+                        std::string& puzzle_file, std::string& save_dir, std::ostream& out,
+                        std::ostream& err) {
+    return read_options(args, window, &puzzle_file, &save_dir, out, err);
 }
 
 }  // namespace tavik::options

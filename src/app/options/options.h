@@ -23,4 +23,10 @@ std::optional<int> read(const std::vector<std::string>& args, WindowOptions& win
 std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
                         std::string& puzzle_file, std::ostream& out, std::ostream& err);
 
+// The same, also taking --save-dir DIR, the folder every save is kept in
+// ("" when it is not given).
+std::optional<int> read(const std::vector<std::string>& args, WindowOptions& window,
+                        std::string& puzzle_file, std::string& save_dir, std::ostream& out,
+                        std::ostream& err);
+
 }  // namespace tavik::options

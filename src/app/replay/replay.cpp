@@ -1,9 +1,9 @@
 #include "app/replay/replay.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "game/game.h"
+#include "game/save_place.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
 #ifdef _WIN32
@@ -52,8 +53,9 @@ constexpr std::string_view help_text =
     "  --caps-lock on|off  Caps Lock when the game starts (default off)\n"
     "  --out DIR           where the shots are written (default: the current directory;\n"
     "                      created if missing)\n"
-    "  --save-dir DIR      where the save file is read and written (default: the current\n"
-    "                      directory; created if missing)\n"
+    "  --save-dir DIR      where the save files are read and written (created if missing;\n"
+    "                      default: tavik9.sav in the current directory, a puzzle file's\n"
+    "                      save in ${XDG_DATA_HOME:-~/.local/share}/tavik)\n"
     "  --puzzle FILE       play the puzzle FILE instead of the built-in one (.puz, .ipuz,\n"
     "                      .jpz plain or zipped, .xd or <ACROSS PUZZLE> text)\n"
     "  --export OUT        when the run ends, write the puzzle with the letters on its\n"
@@ -78,7 +80,7 @@ struct Options {
     bool num_lock = true;
     bool caps_lock = false;
     std::string out_dir = ".";
-    std::string save_dir = ".";
+    std::string save_dir;  // "" when not given
     std::string describe;  // the puzzle file to describe, "" for none
     std::string puzzle;    // the puzzle file to play, "" for the built-in one
     std::string exported;  // where the puzzle is written at the end, "" for nowhere
@@ -172,39 +174,38 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     return true;
 }
 
+// A name as the system's calls take it: on Windows the UTF-8 of the command
+// line made wide, where a narrow name would be read in the ANSI code page.
+std::filesystem::path path_of(const std::string& name) {
+#ifdef _WIN32
+    std::wstring wide;
+    if (widen(name, wide)) return wide;
+#endif
+    return name;
+}
+
+std::FILE* open_for_writing(const std::string& name) {
+#ifdef _WIN32
+    std::wstring wide;
+    return widen(name, wide) ? _wfopen(wide.c_str(), L"wb") : nullptr;
+#else
+    return std::fopen(name.c_str(), "wb");
+#endif
+}
+
 // Creates `dir` if it does not exist; false, with the reason in `error`, if
 // it cannot be made or is no directory.
 bool make_directory(const std::string& dir, std::string_view what, std::string& error) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir, ec)) {
+    const std::filesystem::path path = path_of(dir);
+    std::filesystem::create_directories(path, ec);
+    if (ec || !std::filesystem::is_directory(path, ec)) {
         error = "cannot create " + std::string(what) + " " + dir +
                 (ec ? ": " + ec.message() : std::string());
         return false;
     }
     return true;
 }
-
-// The save file in another directory than the current one: every name the
-// game hands the file system is taken relative to that directory.
-class FilesIn final : public FileSystem {
-  public:
-    FilesIn(FileSystem& files, std::string directory)
-        : files_(files), prefix_(std::move(directory) + "/") {}
-
-    ReadOutcome read_file(const std::string& name, size_t limit) override {
-        return files_.read_file(prefix_ + name, limit);
-    }
-    ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override {
-        return files_.replace_file(prefix_ + name, contents);
-    }
-    // In the words of the file system underneath (Windows' own on Windows).
-    std::string describe(int error) const override { return files_.describe(error); }
-
-  private:
-    FileSystem& files_;
-    std::string prefix_;
-};
 
 // One line on standard error, whatever the arguments quoted in it hold.
 void report(std::ostream& err, std::string_view message) {
@@ -216,16 +217,15 @@ void report(std::ostream& err, std::string_view message) {
     err << line << '\n';
 }
 
-bool write_text_rows(const Screen& screen, const std::string& path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+bool write_text_rows(const Screen& screen, std::FILE* file) {
+    std::string rows;
     for (int row = 1; row <= text_rows; ++row) {
         std::string codes;
         for (int column = 1; column <= text_columns; ++column)
             codes += char(screen.text_cell(row, column).character);
-        file << cp437_to_utf8(codes) << '\n';
+        rows += cp437_to_utf8(codes) + '\n';
     }
-    file.close();
-    return bool(file);
+    return std::fwrite(rows.data(), 1, rows.size(), file) == rows.size();
 }
 
 // A name in `directory`, parted by '/' on every system (Windows takes it
@@ -243,8 +243,9 @@ std::string in_directory(const std::string& directory, const std::string& name) 
 // A shot's file written only in part (a full disk, a file-size limit) is
 // no picture of anything: it goes again. Only a regular file is removed,
 // never what a link in its place points to, nor the link.
-void remove_partial(const std::string& path) {
+void remove_partial(const std::string& name) {
     std::error_code ec;
+    const std::filesystem::path path = path_of(name);
     if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
         std::filesystem::remove(path, ec);
 }
@@ -257,7 +258,11 @@ bool write_shot(const Screen& shown, const std::string& base, std::string& error
         if (text && shown.state().mode != Mode::text) break;
         const std::string path = base + (text ? ".txt" : ".png");
         errno = 0;
-        if (text ? write_text_rows(shown, path) : write_png(shown, path)) continue;
+        std::FILE* file = open_for_writing(path);
+        bool written =
+            file != nullptr && (text ? write_text_rows(shown, file) : write_png(shown, file));
+        if (file != nullptr) written = std::fclose(file) == 0 && written;
+        if (written) continue;
         const int reason = errno;
         remove_partial(path);
         error =
@@ -313,7 +318,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (!parse_script(options.script, steps, error) ||
         !make_directory(options.out_dir, "output directory", error) ||
-        !make_directory(options.save_dir, "save directory", error)) {
+        (!options.save_dir.empty() && !make_directory(options.save_dir, "save directory", error))) {
         report(err, error);
         return usage_status;
     }
@@ -323,14 +328,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     platform.locks = {options.num_lock, options.caps_lock};
     Keyboard keyboard;
     Screen screen{errors};
-    const bool here = options.save_dir == ".";
-    FilesIn files_elsewhere{system_files(), options.save_dir};
-    Game game{screen,
-              keyboard,
-              errors,
-              platform,
-              here ? system_files() : static_cast<FileSystem&>(files_elsewhere),
-              options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle};
+    Game game{screen,         keyboard,
+              errors,         platform,
+              system_files(), options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle};
+    game.save_folders = saves::folders_for(options.save_dir, user_data_folder());
     game.notify = [&](const std::string& line) { report(err, line); };
 
     bool shots_failed = false;
@@ -343,25 +344,18 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         }
     };
 
-    // The save file as the user named its place.
-    const std::string saved =
-        here ? game.save_file : in_directory(options.save_dir, game.save_file);
     bool ended_by_program = false;
     int status = 0;
     try {
-        status = game.run_to_end(
-            Game::Words::system,
-            [&] {
-                ended_by_program = true;
-                platform.on_shot(std::string(final_shot_name), screen);
-            },
-            saved);
+        status = game.run_to_end(Game::Words::system, [&] {
+            ended_by_program = true;
+            platform.on_shot(std::string(final_shot_name), screen);
+        });
     } catch (const HeadlessPlatform::ScriptEnded&) {
         ended_by_program = false;
         status = game.exit_status();
     }
 
-    // What the game says of the board at the end ("Solved"), when it says anything.
     // The puzzle with what the board holds at the end.
     if (!options.exported.empty()) {
         std::string fill;
@@ -376,6 +370,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             if (status == 0) status = 1;
         }
     }
+    // What the game says of the board at the end ("Solved"), when it says anything.
     if (!platform.status.empty()) out << "status: " << platform.status << '\n';
     out << "locks: num=" << (keyboard.num_lock() ? "on" : "off")
         << " caps=" << (keyboard.caps_lock() ? "on" : "off") << '\n';

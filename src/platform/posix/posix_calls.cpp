@@ -132,6 +132,10 @@ class RealCalls final : public PosixCalls {
 
     int remove(const std::string& name) override { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
 
+    int make_directory(const std::string& name, unsigned mode) override {
+        return ::mkdir(name.c_str(), mode_t(mode)) == 0 ? 0 : errno;
+    }
+
     int sync_directory(const std::string& directory) override {
         const int fd =
             retry([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });

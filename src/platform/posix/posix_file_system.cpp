@@ -3,6 +3,7 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,15 +136,17 @@ class Replacement {
     // Where the file system can, the temporary file has no name until it is
     // complete: a save killed before then leaves nothing at all.
     ReplaceOutcome run() {
-        // The new file gets the old one's permission bits, with the owner's
-        // read and write always added: the game must be able to read its
-        // save again and replace it (a save of mode 000 would stay so). A
-        // new file keeps the usual 0666 less the umask, which its creation
-        // gave it. Bits that cannot be read are not guessed at. A link's
-        // file is replaced only when it is a regular file: a link to a
-        // directory or a device is no save to put a file in the place of.
+        // A save its owner may not write was protected by the player: it is
+        // not replaced (root, whom the bits do not stop, included). Any
+        // other keeps its permission bits in the new file, with the owner's
+        // read added, so that the game can read it again. A new file keeps
+        // the usual 0666 less the umask, which its creation gave it. Bits
+        // that cannot be read are not guessed at. A link's file is replaced
+        // only when it is a regular file: a link to a directory or a device
+        // is no save to put a file in the place of.
         int error = calls_.permissions(name_, mode_);
         keep_mode_ = error == 0;
+        if (keep_mode_ && (mode_ & 0200u) == 0) return {read_only_file, "create"};
         if (keep_mode_) mode_ |= 0600u;
         if (error != 0 && (linked_ || !no_regular_file(error))) return {error, "create"};
 
@@ -236,9 +239,41 @@ ReplaceOutcome PosixFileSystem::replace_file(const std::string& name, std::strin
     return Replacement(calls_, target, contents, target != name).run();
 }
 
+// Each missing folder on the way is made in turn, for the owner alone (a
+// user's data is no one else's to read). One that is there already is
+// passed; a file in its place fails the save's next step.
+int PosixFileSystem::make_folder(const std::string& name) {
+    for (size_t end = name.find('/', 1);; end = name.find('/', end + 1)) {
+        const std::string folder = name.substr(0, end);
+        if (!folder.empty() && folder.back() != '/') {
+            const int error = calls_.make_directory(folder, 0700);
+            if (error != 0 && error != EEXIST) return error;
+        }
+        if (end == std::string::npos) return 0;
+    }
+}
+
+int PosixFileSystem::remove_file(const std::string& name) {
+    unsigned mode = 0;
+    if (calls_.permissions(name, mode) == 0 && (mode & 0200u) == 0) return read_only_file;
+    return calls_.remove(name);
+}
+
 FileSystem& posix_file_system() {
     static PosixFileSystem files(posix_calls());
     return files;
+}
+
+}  // namespace tavik
+
+namespace tavik {
+
+std::string user_data_folder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') return std::string(data) + "/tavik";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return "";
+    return std::string(home) + "/.local/share/tavik";
 }
 
 }  // namespace tavik

@@ -47,6 +47,9 @@ class PosixCalls {
     virtual int close(int fd) = 0;  // the descriptor is released even when it fails
     virtual int rename(const std::string& from, const std::string& to) = 0;
     virtual int remove(const std::string& name) = 0;
+    // Makes the directory `name` with the permission bits `mode` (less the
+    // umask); EEXIST when something of that name is there.
+    virtual int make_directory(const std::string& name, unsigned mode) = 0;
     // Makes a completed rename in `directory` durable (fsync of the directory).
     virtual int sync_directory(const std::string& directory) = 0;
     // The names in `directory`.
@@ -66,6 +69,8 @@ class PosixFileSystem final : public FileSystem {
 
     ReadOutcome read_file(const std::string& name, size_t limit) override;
     ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override;
+    int make_folder(const std::string& name) override;
+    int remove_file(const std::string& name) override;
 
   private:
     PosixCalls& calls_;
@@ -73,5 +78,10 @@ class PosixFileSystem final : public FileSystem {
 
 // The real file system, relative to the current directory.
 FileSystem& posix_file_system();
+
+// Where this user's data of the game is kept: $XDG_DATA_HOME/tavik, or
+// ~/.local/share/tavik where that is not set (or not a full name); "" when
+// the home folder is not known either.
+std::string user_data_folder();
 
 }  // namespace tavik

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -64,16 +65,6 @@ int errno_of_windows_error(unsigned long code) {
     }
 }
 
-namespace {
-
-constexpr int name_attempts = 100;
-
-int last_error() {
-    return errno_of_windows_error(GetLastError());
-}
-
-// The wide name the calls take; false for a name that is no UTF-8 or that
-// holds a NUL, which would cut it short.
 bool widen(const std::string& name, std::wstring& wide) {
     wide.clear();
     if (name.empty()) return true;
@@ -84,6 +75,25 @@ bool widen(const std::string& name, std::wstring& wide) {
     wide.resize(size_t(size));
     return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), int(name.size()),
                                wide.data(), size) == size;
+}
+
+std::string narrow(const std::wstring& wide) {
+    if (wide.empty() || wide.size() > 0x7FFFFFFF) return "";
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    if (size <= 0) return "";
+    std::string text(size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), text.data(), size, nullptr,
+                        nullptr);
+    return text;
+}
+
+namespace {
+
+constexpr int name_attempts = 100;
+
+int last_error() {
+    return errno_of_windows_error(GetLastError());
 }
 
 // The name with its directory in full and '\' between the parts: a name
@@ -185,31 +195,26 @@ bool write_all(HANDLE file, std::string_view data) {
     return true;
 }
 
-// The attributes of the old file that the new one takes over: everything
-// but read-only, as the new file must stay writable for the next save.
+// The attributes of the old file that the new one takes over (a read-only
+// one is not replaced at all).
 constexpr DWORD kept_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // Puts the complete temporary file in the old one's place in one step: a
-// rename over it (MoveFileExW), done on the disk before it returns. A
-// read-only old file cannot be renamed over, so it loses that attribute
-// first, and gets it back if the rename fails after all. (ReplaceFileW is
-// no single step everywhere: some versions move the old file aside first,
-// so that for a moment no file has its name, and leave a file of their own
-// behind when they fail.)
-ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring& target,
-                               DWORD old_attributes) {
-    const bool read_only = old_attributes != INVALID_FILE_ATTRIBUTES &&
-                           (old_attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (read_only &&
-        !SetFileAttributesW(target.c_str(), old_attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
-        return {last_error(), "rename"};
+// rename over it (MoveFileExW), done on the disk before it returns.
+// (ReplaceFileW is no single step everywhere: some versions move the old
+// file aside first, so that for a moment no file has its name, and leave a
+// file of their own behind when they fail.)
+ReplaceOutcome move_into_place(const std::wstring& temporary, const std::wstring& target) {
     if (MoveFileExW(temporary.c_str(), target.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return {};
-    const int error = last_error();
-    if (read_only) SetFileAttributesW(target.c_str(), old_attributes);
-    return {error, "rename"};
+    return {last_error(), "rename"};
+}
+
+bool is_read_only(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 }  // namespace
@@ -270,6 +275,8 @@ ReplaceOutcome WindowsFileSystem::replace_file(const std::string& name, std::str
     // A directory in the file's place stays; the save fails where a rename
     // over it would.
     const DWORD old_attributes = GetFileAttributesW(target.c_str());
+    // A read-only save was protected by the player: it stays as it is.
+    if (is_read_only(old_attributes)) return {read_only_file, "create"};
     DWORD attributes =
         old_attributes == INVALID_FILE_ATTRIBUTES ? 0 : old_attributes & kept_attributes;
     if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
@@ -293,9 +300,40 @@ ReplaceOutcome WindowsFileSystem::replace_file(const std::string& name, std::str
     if (!FlushFileBuffers(file)) return abandon({last_error(), "flush"}, true);
     if (!CloseHandle(file)) return abandon({last_error(), "close"}, false);
     if (is_directory(old_attributes)) return abandon({EISDIR, "rename"}, false);
-    const ReplaceOutcome moved = move_into_place(temporary, target, old_attributes);
+    const ReplaceOutcome moved = move_into_place(temporary, target);
     if (moved.error != 0) DeleteFileW(temporary.c_str());
     return moved;
+}
+
+// Each folder on the way is made in turn where it can be; what counts is
+// that the last is a folder at the end (the parts above may be a drive or a
+// share's root, which cannot be made and need not be).
+int WindowsFileSystem::make_folder(const std::string& name) {
+    std::wstring wide;
+    if (!widen(name, wide)) return EINVAL;
+    DWORD code = ERROR_SUCCESS;
+    for (size_t end = wide.find_first_of(L"/\\", 1);; end = wide.find_first_of(L"/\\", end + 1)) {
+        const std::wstring folder = wide.substr(0, end);
+        const wchar_t last = folder.empty() ? L'/' : folder.back();
+        if (last != L'/' && last != L'\\' && last != L':')
+            code = CreateDirectoryW(folder.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+        if (end == std::wstring::npos) break;
+    }
+    if (code == ERROR_SUCCESS || is_directory(GetFileAttributesW(wide.c_str()))) return 0;
+    return errno_of_windows_error(code);
+}
+
+int WindowsFileSystem::remove_file(const std::string& name) {
+    std::wstring wide;
+    if (!widen(name, wide) || wide.empty()) return EINVAL;
+    if (is_read_only(GetFileAttributesW(wide.c_str()))) return read_only_file;
+    return DeleteFileW(wide.c_str()) ? 0 : last_error();
+}
+
+std::string user_data_folder() {
+    const wchar_t* data = _wgetenv(L"APPDATA");
+    if (data == nullptr || data[0] == L'\0') return "";
+    return narrow(data) + "\\tavik";
 }
 
 // The words Windows has for each failure, in English like the rest of the

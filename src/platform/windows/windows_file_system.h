@@ -23,6 +23,8 @@ class WindowsFileSystem final : public FileSystem {
   public:
     ReadOutcome read_file(const std::string& name, size_t limit) override;
     ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override;
+    int make_folder(const std::string& name) override;
+    int remove_file(const std::string& name) override;
     std::string describe(int error) const override;
 };
 
@@ -30,5 +32,15 @@ class WindowsFileSystem final : public FileSystem {
 int errno_of_windows_error(unsigned long code);
 
 FileSystem& windows_file_system();
+
+// The name in UTF-8 as the wide name the Windows calls take; false for one
+// that is no UTF-8 or holds a NUL.
+bool widen(const std::string& name, std::wstring& wide);
+// A wide name back in UTF-8.
+std::string narrow(const std::wstring& wide);
+
+// Where this user's data of the game is kept: %APPDATA%\tavik, "" when
+// APPDATA is not set.
+std::string user_data_folder();
 
 }  // namespace tavik

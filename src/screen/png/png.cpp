@@ -86,12 +86,17 @@ bool write_rows(FILE* file, const Layout& layout, png_byte* row) {
     return true;
 }
 
-// Writes the file whole or leaves none behind.
-bool write_file(const std::string& path, const Layout& layout, size_t row_bytes) {
+bool write_open(FILE* file, const Layout& layout, size_t row_bytes) {
     std::vector<png_byte> row(row_bytes);
+    return write_rows(file, layout, row.data());
+}
+
+// Writes the file whole or leaves none behind.
+template <typename Write>
+bool write_file(const std::string& path, Write write) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool ok = write_rows(file, layout, row.data());
+    bool ok = write(file);
     ok = (std::fclose(file) == 0) && ok;
     if (!ok) std::remove(path.c_str());
     return ok;
@@ -100,6 +105,10 @@ bool write_file(const std::string& path, const Layout& layout, size_t row_bytes)
 }  // namespace
 
 bool write_png(const Screen& screen, const std::string& path) {
+    return write_file(path, [&](FILE* file) { return write_png(screen, file); });
+}
+
+bool write_png(const Screen& screen, std::FILE* file) {
     std::vector<uint8_t> scratch;
     const IndexedPicture picture = picture_of(screen, scratch);
     png_color palette[16];
@@ -116,7 +125,7 @@ bool write_png(const Screen& screen, const std::string& path) {
             pack_row(static_cast<const uint8_t*>(source) + size_t(y) * size_t(width), width, out);
         },
         picture.pixels};
-    return write_file(path, layout, size_t(picture.width + 1) / 2);
+    return write_open(file, layout, size_t(picture.width + 1) / 2);
 }
 
 bool write_rgba_png(const std::string& path, const uint8_t* rgba, int width, int height) {
@@ -132,7 +141,8 @@ bool write_rgba_png(const std::string& path, const uint8_t* rgba, int width, int
                         size_t(w) * 4);
         },
         rgba};
-    return write_file(path, layout, size_t(width) * 4);
+    return write_file(path,
+                      [&](FILE* file) { return write_open(file, layout, size_t(width) * 4); });
 }
 
 }  // namespace tavik

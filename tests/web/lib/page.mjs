@@ -6,6 +6,7 @@ import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 
 import { findChromium } from "./chromium.mjs";
+import { assertViewShowsScreen } from "./view.mjs";
 
 // The 16 colours of the screen, by index.
 export const palette = [
@@ -261,7 +262,7 @@ export class GamePage {
 
   // Plays replay tokens: keys are pressed (and clicks made with `pointer`),
   // and at each <shot:NAME> the canvas must equal the replay's shot of that
-  // name. At the end, "final" too.
+  // name, and the view show it scaled. At the end, "final" too.
   async play(tokens, shots, { pointer = "mouse" } = {}) {
     await this.settle("the start", { blinking: true });
     let keys = [];
@@ -275,10 +276,12 @@ export class GamePage {
       const name = token.slice(6, -1);
       await this.settle(`shot ${name}`);
       assertSameScreen(name, await this.screen(), shots[name]);
+      await assertViewShowsScreen(this.page, `shot ${name}`);
     }
     await this.type(keys, { pointer });
     await this.settle("the end of the keys");
     if (shots.final) assertSameScreen("final", await this.screen(), shots.final);
+    await assertViewShowsScreen(this.page, "the end of the keys");
   }
 }
 

@@ -7,7 +7,8 @@ import { join } from "node:path";
 
 import { readIndexedPng } from "./png.mjs";
 
-// A working directory of its own, for the save file; remove() when done.
+// A working directory of its own, for the save files (every save, a
+// puzzle file's too, is kept there); remove() when done.
 export class Replay {
   constructor(driver) {
     this.driver = driver;
@@ -21,7 +22,8 @@ export class Replay {
   run(tokens, { puzzle } = {}) {
     const out = mkdtempSync(join(this.directory, "shots-"));
     const puzzleArgs = puzzle ? ["--puzzle", puzzle] : [];
-    const result = spawnSync(this.driver, [...puzzleArgs, "--out", out, "--", ...tokens], {
+    const args = [...puzzleArgs, "--save-dir", this.directory, "--out", out, "--", ...tokens];
+    const result = spawnSync(this.driver, args, {
       cwd: this.directory,
       encoding: "utf8",
     });
