@@ -22,6 +22,10 @@ tavik_reader_source(pugixml_dir pugixml)
 
 add_library(tavik_cjson STATIC ${cjson_dir}/cJSON.c)
 target_include_directories(tavik_cjson SYSTEM PUBLIC ${cjson_dir})
+if(EMSCRIPTEN)
+    # Its numbers converted by the readers' own (puzzle/json_number.h).
+    target_compile_definitions(tavik_cjson PRIVATE strtod=tavik_json_number)
+endif()
 tavik_reader_source(minizip_dir minizip)
 
 # Only the DOM parser: no XPath, no exceptions, no STL interface.
@@ -44,7 +48,7 @@ else()
     target_include_directories(tavik_zlib SYSTEM PUBLIC ${zlib_dir})
     # Its tables made when first needed rather than stored in the wasm, and
     # no gzip wrapper: a zip archive holds raw deflate data.
-    target_compile_definitions(tavik_zlib PRIVATE DYNAMIC_CRC_TABLE BUILDFIXED NO_GZIP)
+    target_compile_definitions(tavik_zlib PRIVATE DYNAMIC_CRC_TABLE BUILDFIXED NO_GZIP Z_TESTW=)
     target_compile_options(tavik_zlib PRIVATE -w)
     target_link_libraries(tavik_minizip PUBLIC tavik_zlib)
 endif()

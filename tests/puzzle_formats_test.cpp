@@ -4,10 +4,13 @@
 // is wrong.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "file_helpers.h"
+#include "puzzle/json_number.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/text.h"
 
@@ -118,6 +121,51 @@ TEST(PuzzleFormats, EveryFixtureInEveryFormatDescribesTheSameAndSharesItsSave) {
             const std::string described = describe_json(file.puzzle);
             if (first.empty()) first = described;
             EXPECT_EQ(described, first);
+        }
+    }
+}
+
+// The page's cJSON converts numbers with the readers' own routine: whole
+// numbers exact (the readers take only those), others near the C library's.
+TEST(PuzzleFormats, JsonNumbersAreWholeWhereTheyAreWhole) {
+    const struct {
+        const char* text;
+        size_t length;  // what the number takes
+        bool whole;
+    } cases[] = {
+        {"0", 1, true},
+        {"-0", 2, true},
+        {"25", 2, true},
+        {"999999999", 9, true},
+        {"123456789012345", 15, true},
+        {"3.0", 3, true},
+        {"3.000000", 8, true},
+        {"1e2", 3, true},
+        {"2.5E+1", 6, true},
+        {"-7", 2, true},
+        {"2.5", 3, false},
+        {"0.1", 3, false},
+        {"1e-2", 4, false},
+        {"1e400", 5, false},
+        {"12345678901234567890123", 23, true},
+        {"1e999999999", 11, false},
+        {"5e-999999", 9, true},  // 0
+        {"7,", 1, true},
+        {"8 ]", 1, true},
+        {"-", 0, false},
+        {"e5", 0, false},
+    };
+    for (const auto& c : cases) {
+        char* end = nullptr;
+        const double ours = tavik_json_number(c.text, &end);
+        EXPECT_EQ(size_t(end - c.text), c.length) << c.text;
+        if (c.length == 0) continue;
+        const double theirs = std::strtod(std::string(c.text, c.length).c_str(), nullptr);
+        EXPECT_EQ(std::isfinite(ours) && ours == std::trunc(ours), c.whole) << c.text;
+        if (c.whole && std::fabs(theirs) < 1e15) {
+            EXPECT_EQ(ours, theirs) << c.text;
+        } else if (std::isfinite(theirs) && theirs != 0) {
+            EXPECT_NEAR(ours / theirs, 1.0, 1e-12) << c.text;
         }
     }
 }

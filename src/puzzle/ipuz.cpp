@@ -39,13 +39,13 @@ namespace tavik::puzzle {
 
 namespace {
 
-using Kind = JsonValue::Kind;
+using Kind = Json::Kind;
 
 // A whole number held as a JSON number or a string of digits.
-std::optional<int64_t> whole_number(const JsonValue& value) {
-    if (value.is(Kind::number)) return value.whole;
+std::optional<int64_t> whole_number(const Json& value) {
+    if (value.is(Kind::number)) return value.whole();
     if (value.is(Kind::string)) {
-        const std::string& s = value.text;
+        const std::string_view s = value.text();
         if (s.empty() || s.size() > 9) return std::nullopt;
         int64_t n = 0;
         for (const char c : s) {
@@ -58,34 +58,35 @@ std::optional<int64_t> whole_number(const JsonValue& value) {
 }
 
 // A JSON value as the text it stands for: a string, or a whole number's digits.
-std::optional<std::string> cell_text(const JsonValue& value) {
-    if (value.is(Kind::string)) return value.text;
-    if (value.is(Kind::number) && value.whole) return std::to_string(*value.whole);
+std::optional<std::string> cell_text(const Json& value) {
+    if (value.is(Kind::string)) return std::string(value.text());
+    if (value.is(Kind::number) && value.whole()) return std::to_string(*value.whole());
     return std::nullopt;
 }
 
 // One of the file's texts: "" when it has none; false when it is of no
 // form a text takes.
-bool text_field(const JsonValue& root, const char* key, std::string& text) {
-    const JsonValue* found = root.member(key);
+bool text_field(const Json& root, const char* key, std::string& text) {
+    const Json found = root.member(key);
     if (!found || found->is(Kind::null)) return true;
     const std::optional<std::string> words = cell_text(*found);
     if (words) text = plain_text(*words);
     return bool(words);
 }
 
-bool is_crossword(const JsonValue& root) {
+bool is_crossword(const Json& root) {
     // A list of kinds, or (written by some programs) one kind alone.
-    const JsonValue* kind = root.member("kind");
+    const Json kind = root.member("kind");
     if (!kind) return false;
-    const std::vector<JsonValue> one{kind->is(Kind::string) ? *kind : JsonValue{}};
-    for (const JsonValue& k : kind->is(Kind::array) ? kind->items : one) {
+    const size_t kinds = kind.is(Kind::array) ? kind.size() : 1;
+    for (size_t i = 0; i < kinds; ++i) {
+        const Json k = kind.is(Kind::array) ? kind.at(i) : kind;
         if (!k.is(Kind::string)) continue;
         // The crossword kind, or a form of it: a version after '#', a
         // narrower kind after '/'.
         for (const std::string_view base :
              {"http://ipuz.org/crossword", "https://ipuz.org/crossword"}) {
-            const std::string_view s = k.text;
+            const std::string_view s = k.text();
             if (s.substr(0, base.size()) == base &&
                 (s.size() == base.size() || s[base.size()] == '#' || s[base.size()] == '/'))
                 return true;
@@ -94,50 +95,50 @@ bool is_crossword(const JsonValue& root) {
     return false;
 }
 
-bool circled(const JsonValue& root, const JsonValue& style) {
-    const JsonValue* s = &style;
+bool circled(const Json& root, const Json& style) {
+    Json s = style;
     if (style.is(Kind::string)) {
-        const JsonValue* styles = root.member("styles");
-        s = styles ? styles->member(style.text) : nullptr;
+        s = root.member("styles").member(style.text());
         if (!s) return false;
     }
-    const JsonValue* shape = s->member("shapebg");
-    return shape && shape->is(Kind::string) && shape->text == "circle";
+    const Json shape = s.member("shapebg");
+    return shape.is(Kind::string) && shape.text() == "circle";
 }
 
 // A grid of the file ("puzzle", "solution", "saved") checked for its shape.
-std::string check_rows(const JsonValue& rows, const char* name, int width, int height) {
-    if (!rows.is(Kind::array) || rows.items.size() != size_t(height))
+std::string check_rows(const Json& rows, const char* name, int width, int height) {
+    if (!rows.is(Kind::array) || rows.size() != size_t(height))
         return std::string("\"") + name + "\" is not " + std::to_string(height) +
                " rows, as the dimensions say";
-    for (size_t r = 0; r < rows.items.size(); ++r)
-        if (!rows.items[r].is(Kind::array) || rows.items[r].items.size() != size_t(width))
-            return std::string("row ") + std::to_string(r + 1) + " of \"" + name + "\" is not " +
+    size_t r = 0;
+    for (const Json row : rows)
+        if (++r, !row.is(Kind::array) || row.size() != size_t(width))
+            return std::string("row ") + std::to_string(r) + " of \"" + name + "\" is not " +
                    std::to_string(width) + " cells, as the dimensions say";
     return "";
 }
 
 // One direction's clues; false when one is of no form this reader knows.
-bool read_clues(const JsonValue& list, std::vector<DraftClue>& clues) {
+bool read_clues(const Json& list, std::vector<DraftClue>& clues) {
     if (!list.is(Kind::array)) return false;
-    for (const JsonValue& clue : list.items) {
+    for (const Json clue : list) {
         DraftClue c;
         if (clue.is(Kind::array)) {
-            if (clue.items.size() < 2 || !clue.items[1].is(Kind::string)) return false;
-            c.number = whole_number(clue.items[0]);
+            if (clue.size() < 2 || !clue.at(1).is(Kind::string)) return false;
+            c.number = whole_number(clue.at(0));
             if (!c.number) return false;
-            c.text = clue.items[1].text;
+            c.text = clue.at(1).text();
         } else if (clue.is(Kind::object)) {
-            if (const JsonValue* number = clue.member("number")) {
+            if (const Json number = clue.member("number")) {
                 c.number = whole_number(*number);
                 if (!c.number) return false;
             }
-            if (const JsonValue* text = clue.member("clue")) {
-                if (!text->is(Kind::string)) return false;
-                c.text = text->text;
+            if (const Json text = clue.member("clue")) {
+                if (!text.is(Kind::string)) return false;
+                c.text = text.text();
             }
         } else if (clue.is(Kind::string)) {
-            c.text = clue.text;
+            c.text = clue.text();
         } else {
             return false;
         }
@@ -147,8 +148,8 @@ bool read_clues(const JsonValue& list, std::vector<DraftClue>& clues) {
     return true;
 }
 
-const JsonValue& at(const JsonValue& rows, int r, int c) {
-    return rows.items[size_t(r)].items[size_t(c)];
+Json at(const Json& rows, int r, int c) {
+    return rows.at(size_t(r)).at(size_t(c));
 }
 
 }  // namespace
@@ -173,17 +174,18 @@ std::string parse_ipuz(std::string_view bytes, Draft& draft) {
             return "not valid JSON: \"ipuz(\" is never closed";
         text = text.substr(first + 5, close - first - 5);
     }
-    JsonValue root;
-    if (std::string error = parse_json(text, root); !error.empty()) return error;
+    JsonDocument document;
+    if (std::string error = document.parse(text); !error.empty()) return error;
+    const Json root = document.root();
     if (!root.is(Kind::object)) return "not an .ipuz file: the JSON is no object";
     if (!is_crossword(root)) return "not a crossword: the .ipuz file is of another kind";
 
-    const JsonValue* dimensions = root.member("dimensions");
+    const Json dimensions = root.member("dimensions");
     if (!dimensions || !dimensions->is(Kind::object)) return "the .ipuz file has no \"dimensions\"";
     // A side outside -1..9999 is no side; -1 stands for a missing one.
     int64_t sides[2] = {-1, -1};
     for (size_t i = 0; i < 2; ++i) {
-        if (const JsonValue* field = dimensions->member(i == 0 ? "width" : "height"))
+        if (const Json field = dimensions->member(i == 0 ? "width" : "height"))
             sides[i] = whole_number(*field).value_or(-1);
     }
     if (sides[0] < 0 || sides[1] < 0) return "the .ipuz dimensions are not two whole numbers";
@@ -194,56 +196,52 @@ std::string parse_ipuz(std::string_view bytes, Draft& draft) {
     if (std::string error = check_sides(width, height); !error.empty()) return error;
 
     std::string block = "#", empty = "0";
-    if (const JsonValue* b = root.member("block"))
+    if (const Json b = root.member("block"))
         if (const auto t = cell_text(*b)) block = *t;
-    if (const JsonValue* e = root.member("empty"))
+    if (const Json e = root.member("empty"))
         if (const auto t = cell_text(*e)) empty = *t;
 
-    const JsonValue* grid = root.member("puzzle");
+    const Json grid = root.member("puzzle");
     if (!grid) return "the .ipuz file has no \"puzzle\" grid";
     if (std::string error = check_rows(*grid, "puzzle", width, height); !error.empty())
         return error;
-    const JsonValue* solution = root.member("solution");
+    const Json solution = root.member("solution");
     if (!solution || solution->is(Kind::null))
         return "the .ipuz file has no \"solution\": it could never be solved";
     if (std::string error = check_rows(*solution, "solution", width, height); !error.empty())
         return error;
-    const JsonValue* saved = root.member("saved");
+    const Json saved = root.member("saved");
     const bool has_saved = saved && check_rows(*saved, "saved", width, height).empty();
 
     Puzzle& puzzle = draft.puzzle;
     puzzle.width = width;
     puzzle.height = height;
     puzzle.squares.resize(size_t(width) * size_t(height));
-    static const JsonValue unnumbered = [] {
-        JsonValue zero;
-        zero.kind = Kind::number;
-        zero.whole = 0;
-        return zero;
-    }();
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             GridSquare& square = puzzle.squares[size_t(r * width + c)];
-            const JsonValue* cell = &at(*grid, r, c);
+            Json cell = at(grid, r, c);
+            // An object with no "cell" is an unnumbered square.
+            bool unnumbered = false;
             if (cell->is(Kind::object)) {
-                if (const JsonValue* style = cell->member("style"))
+                if (const Json style = cell->member("style"))
                     square.circled = circled(root, *style);
-                if (const JsonValue* value = cell->member("value");
-                    value && value->is(Kind::string)) {
-                    const std::string letter = fold_answer(value->text);
+                if (const Json value = cell->member("value"); value && value->is(Kind::string)) {
+                    const std::string letter = fold_answer(value.text());
                     if (typable(letter)) {
                         square.state = letter[0];
                         square.given = true;
                     }
                 }
-                const JsonValue* inner = cell->member("cell");
-                cell = inner ? inner : &unnumbered;
+                const Json inner = cell->member("cell");
+                unnumbered = !inner;
+                cell = inner;
             }
-            if (cell->is(Kind::null)) {
+            if (!unnumbered && cell->is(Kind::null)) {
                 square.block = true;
                 continue;
             }
-            const std::optional<std::string> label = cell_text(*cell);
+            const std::optional<std::string> label = unnumbered ? std::nullopt : cell_text(*cell);
             if (label && *label == block) {
                 square.block = true;
                 continue;
@@ -254,30 +252,30 @@ std::string parse_ipuz(std::string_view bytes, Draft& draft) {
                 if (n && *n > 0) square.label = int(std::min<int64_t>(*n, 999999999));
             }
 
-            const JsonValue& answer = at(*solution, r, c);
-            const JsonValue* inner_value = answer.member("value");
-            const JsonValue& value = inner_value ? *inner_value : answer;
-            if (value.is(Kind::string) && value.text != block) square.answer = value.text;
+            const Json answer = at(solution, r, c);
+            const Json inner_value = answer.member("value");
+            const Json value = inner_value ? *inner_value : answer;
+            if (value.is(Kind::string) && value.text() != block) square.answer = value.text();
             if (has_saved && square.state == 0) {
-                const JsonValue& kept = at(*saved, r, c);
+                const Json kept = at(saved, r, c);
                 if (kept.is(Kind::string)) {
-                    const std::string letter = fold_answer(kept.text);
+                    const std::string letter = fold_answer(kept.text());
                     if (typable(letter)) square.state = letter[0];
                 }
             }
         }
     }
 
-    const JsonValue* clues = root.member("clues");
+    const Json clues = root.member("clues");
     if (!clues || !clues->is(Kind::object)) return "the .ipuz file has no \"clues\"";
-    for (size_t i = 0; i < clues->keys.size(); ++i) {
-        const std::string& key = clues->keys[i];
-        const std::string direction = key.substr(0, key.find(':'));
+    for (const Json list : clues) {
+        const std::string_view key = list.key();
+        const std::string direction(key.substr(0, key.find(':')));
         std::vector<DraftClue>* into = direction == "Across" ? &draft.across
                                        : direction == "Down" ? &draft.down
                                                              : nullptr;
         if (!into) continue;
-        if (!read_clues(clues->items[i], *into))
+        if (!read_clues(list, *into))
             return "the " + direction +
                    " clues hold one that is neither [number, text], "
                    "{\"number\", \"clue\"} nor a text";

@@ -38,57 +38,82 @@ std::string scan(std::string_view text) {
     return "";
 }
 
-// The parser's tree as ours; its depth is bounded by `scan`.
-void convert(const cJSON& item, JsonValue& out) {
-    if (cJSON_IsBool(&item)) {
-        out.kind = JsonValue::Kind::boolean;
-        out.truth = cJSON_IsTrue(&item);
-    } else if (cJSON_IsNumber(&item)) {
-        out.kind = JsonValue::Kind::number;
-        // A whole number, also when written with a fraction or an exponent ("3.0").
-        const double value = item.valuedouble;
-        if (std::isfinite(value) && value > -1e15 && value < 1e15 && value == std::trunc(value))
-            out.whole = int64_t(value);
-    } else if (cJSON_IsString(&item)) {
-        out.kind = JsonValue::Kind::string;
-        out.text = item.valuestring;
-    } else if (cJSON_IsArray(&item) || cJSON_IsObject(&item)) {
-        const bool object = cJSON_IsObject(&item);
-        out.kind = object ? JsonValue::Kind::object : JsonValue::Kind::array;
-        for (const cJSON* child = item.child; child; child = child->next) {
-            if (object) out.keys.emplace_back(child->string ? child->string : "");
-            out.items.emplace_back();
-            convert(*child, out.items.back());
-        }
-    }
-}
-
 }  // namespace
 
-const JsonValue* JsonValue::member(std::string_view key) const {
-    if (kind != Kind::object) return nullptr;
-    for (size_t i = keys.size(); i > 0; --i)
-        if (keys[i - 1] == key) return &items[i - 1];
-    return nullptr;
+Json::Kind Json::kind() const {
+    if (!item_) return Kind::none;
+    if (cJSON_IsBool(item_)) return Kind::boolean;
+    if (cJSON_IsNumber(item_)) return Kind::number;
+    if (cJSON_IsString(item_)) return Kind::string;
+    if (cJSON_IsArray(item_)) return Kind::array;
+    if (cJSON_IsObject(item_)) return Kind::object;
+    return Kind::null;
 }
 
-std::string parse_json(std::string_view text, JsonValue& root) {
-    root = JsonValue{};
+std::optional<int64_t> Json::whole() const {
+    if (!cJSON_IsNumber(item_)) return std::nullopt;
+    // Also when written with a fraction or an exponent ("3.0").
+    const double value = item_->valuedouble;
+    if (std::isfinite(value) && value > -1e15 && value < 1e15 && value == std::trunc(value))
+        return int64_t(value);
+    return std::nullopt;
+}
+
+std::string_view Json::text() const {
+    return cJSON_IsString(item_) && item_->valuestring ? item_->valuestring : "";
+}
+
+size_t Json::size() const {
+    size_t n = 0;
+    for (const Json child : *this) n += child ? 1 : 0;
+    return n;
+}
+
+Json Json::at(size_t i) const {
+    for (const Json child : *this)
+        if (i-- == 0) return child;
+    return Json();
+}
+
+Json Json::member(std::string_view key) const {
+    Json found;
+    if (cJSON_IsObject(item_))
+        for (const Json child : *this)
+            if (child.key() == key) found = child;
+    return found;
+}
+
+std::string_view Json::key() const {
+    return item_ && item_->string ? item_->string : "";
+}
+
+Json::Iterator& Json::Iterator::operator++() {
+    item_ = item_->next;
+    return *this;
+}
+
+Json::Iterator Json::begin() const {
+    return Iterator(cJSON_IsArray(item_) || cJSON_IsObject(item_) ? item_->child : nullptr);
+}
+
+JsonDocument::~JsonDocument() {
+    cJSON_Delete(root_);
+}
+
+std::string JsonDocument::parse(std::string_view text) {
+    cJSON_Delete(root_);
+    root_ = nullptr;
     if (std::string error = scan(text); !error.empty()) return error;
     const char* end = nullptr;
     cJSON* parsed = cJSON_ParseWithLengthOpts(text.data(), text.size(), &end, false);
     const size_t at = end ? size_t(end - text.data()) : text.size();
-    std::string error;
-    if (!parsed) {
-        error = at >= text.size() ? "not valid JSON: the file ends too early"
-                                  : "not valid JSON at byte " + std::to_string(at + 1);
-    } else if (text.find_first_not_of(" \t\r\n", at) != std::string_view::npos) {
-        error = "not valid JSON: more follows the value at byte " + std::to_string(at + 1);
-    } else {
-        convert(*parsed, root);
-    }
-    cJSON_Delete(parsed);
-    return error;
+    if (!parsed)
+        return at >= text.size() ? "not valid JSON: the file ends too early"
+                                 : "not valid JSON at byte " + std::to_string(at + 1);
+    root_ = parsed;
+    if (text.find_first_not_of(" \t\r\n", at) != std::string_view::npos)
+        return "not valid JSON: more follows the value at byte " + std::to_string(at + 1);
+    return "";
 }
 
 }  // namespace tavik::puzzle
