@@ -94,6 +94,10 @@ TEST(PuzzleFormats, OnePuzzleInEachFormatDescribesTheSame) {
         ASSERT_TRUE(file.ok()) << what << ": " << file.error;
         EXPECT_EQ(describe_json(file.puzzle), describe_json(p)) << what;
     }
+    // Bytes that are no UTF-8 in a .jpz said to be UTF-8 are read as '?'.
+    const PuzzleFile bad_bytes = read_puzzle(changed(jpz, "<title>Cat", "<title>C\xff\xfet"));
+    ASSERT_TRUE(bad_bytes.ok()) << bad_bytes.error;
+    EXPECT_EQ(bad_bytes.puzzle.title, "C??t");
     const PuzzleFile cafe_latin1 = read_puzzle(latin1), cafe_utf8 = read_puzzle(utf8);
     ASSERT_TRUE(cafe_latin1.ok()) << cafe_latin1.error;
     ASSERT_TRUE(cafe_utf8.ok()) << cafe_utf8.error;

@@ -63,7 +63,8 @@ std::string inner_text(const pugi::xml_node& top) {
         while (node != top && !node.next_sibling()) node = node.parent();
         if (node != top) node = node.next_sibling();
     }
-    return plain_text(text);
+    // pugixml passes on bytes that are no UTF-8 where the file says it is.
+    return plain_text(repaired_utf8(text));
 }
 
 std::string text_of(const pugi::xml_node& node, std::string_view name) {
@@ -234,7 +235,7 @@ std::string parse_jpz(std::string_view bytes, Draft& draft) {
             square.block = true;
             continue;
         }
-        square.answer = cell.attribute("solution").value();
+        square.answer = repaired_utf8(cell.attribute("solution").value());
         square.circled = std::string_view(cell.attribute("background-shape").value()) == "circle";
         const int label = number_of(cell.attribute("number").value());
         if (label > 0) square.label = label;
