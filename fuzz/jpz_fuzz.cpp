@@ -82,14 +82,7 @@ std::string stored_zip(std::string_view file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The file the inputs are laid over is whole, or they reach no further
-    // than its first error.
-    static const bool base_reads = tavik::puzzle::read_puzzle(base).ok();
-    puzzle_check(base_reads);
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    tavik::fuzzing::check_read(input);
-    const std::string laid = tavik::fuzzing::overlaid(base, input);
-    tavik::fuzzing::check_read(laid);
-    tavik::fuzzing::check_read(stored_zip(laid));
+    tavik::fuzzing::check_read(
+        stored_zip(tavik::fuzzing::check_input_and_overlay(base, data, size)));
     return 0;
 }

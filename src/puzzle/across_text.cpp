@@ -91,8 +91,10 @@ std::string parse_across_text(std::string_view bytes, Draft& draft) {
     };
     const auto one_line = [&](const char* tag) {
         std::string joined;
-        for (const std::string_view line : lines(tag))
-            joined += (joined.empty() ? "" : " ") + std::string(line);
+        for (const std::string_view line : lines(tag)) {
+            if (!joined.empty()) joined += ' ';
+            joined += line;
+        }
         return plain_text(joined);
     };
 
@@ -154,8 +156,10 @@ std::string parse_across_text(std::string_view bytes, Draft& draft) {
     puzzle.copyright = one_line("COPYRIGHT");
     std::string notes;
     if (const auto* found = section("NOTEPAD"))
-        for (const std::string_view line : *found)
-            notes += (notes.empty() ? "" : "\n") + std::string(line);
+        for (const std::string_view line : *found) {
+            if (!notes.empty()) notes += '\n';
+            notes += line;
+        }
     const size_t end = notes.find_last_not_of('\n');
     notes.resize(end == std::string::npos ? 0 : end + 1);
     puzzle.notes = plain_text(notes);

@@ -289,6 +289,12 @@ std::string plain_text(std::string_view html) {
     return out;
 }
 
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return out;
+}
+
 std::string as_html(std::string_view text) {
     if (plain_text(text) == text) return std::string(text);
     std::string out;

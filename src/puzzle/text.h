@@ -32,6 +32,9 @@ std::string repaired_utf8(std::string_view text);
 // they are. The input is UTF-8.
 std::string fold_answer(std::string_view answer);
 
+// `text` with 'A'..'Z' made 'a'..'z'.
+std::string ascii_lower(std::string_view text);
+
 // Whether a folded answer can be typed: it begins with 'A'..'Z'.
 inline bool typable(std::string_view folded) {
     return !folded.empty() && folded[0] >= 'A' && folded[0] <= 'Z';

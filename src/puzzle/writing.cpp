@@ -7,15 +7,9 @@ namespace tavik::puzzle {
 
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return out;
-}
-
 bool ends_with(std::string_view name, std::string_view ending) {
     return name.size() >= ending.size() &&
-           lower(name.substr(name.size() - ending.size())) == ending;
+           ascii_lower(name.substr(name.size() - ending.size())) == ending;
 }
 
 void append_text(std::string& out, const char* key, std::string_view text) {

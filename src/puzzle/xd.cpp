@@ -24,12 +24,6 @@ namespace tavik::puzzle {
 
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return out;
-}
-
 // "Key: value" with a key of letters, digits, blanks and '-' or '_'.
 bool metadata_line(std::string_view line, std::string& key, std::string_view& value) {
     const size_t colon = line.find(':');
@@ -38,7 +32,7 @@ bool metadata_line(std::string_view line, std::string& key, std::string_view& va
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
               c == ' ' || c == '-' || c == '_'))
             return false;
-    key = lower(trimmed(line.substr(0, colon)));
+    key = ascii_lower(trimmed(line.substr(0, colon)));
     value = trimmed(line.substr(colon + 1));
     return true;
 }
@@ -72,7 +66,7 @@ Sections sections_of(const std::vector<std::string_view>& lines) {
         std::vector<std::string_view>* into = nullptr;
         for (const std::string_view line : lines) {
             if (line.substr(0, 3) == "## ") {
-                const std::string name = lower(trimmed(line.substr(3)));
+                const std::string name = ascii_lower(trimmed(line.substr(3)));
                 into = name == "metadata" ? &s.metadata
                        : name == "grid"   ? &s.grid
                        : name == "clues"  ? &s.clues
@@ -144,7 +138,7 @@ std::string parse_xd(std::string_view bytes, Draft& draft) {
         if (key == "author") puzzle.author = value;
         if (key == "copyright") puzzle.copyright = value;
         if (key == "description") description = value;
-        if (key == "special") circles = lower(value) == "circle";
+        if (key == "special") circles = ascii_lower(value) == "circle";
         if (key != "rebus") continue;
         while (!(value = trimmed(value)).empty()) {
             const size_t end = value.find_first_of(" \t");
@@ -205,8 +199,10 @@ std::string parse_xd(std::string_view bytes, Draft& draft) {
     }
 
     std::string notes;
-    for (const std::string_view line : sections.notes)
-        notes += (notes.empty() ? "" : "\n") + std::string(trimmed(line));
+    for (const std::string_view line : sections.notes) {
+        if (!notes.empty()) notes += '\n';
+        notes += trimmed(line);
+    }
     const size_t end = notes.find_last_not_of('\n');
     notes.resize(end == std::string::npos ? 0 : end + 1);
     puzzle.notes = notes.empty() ? description : notes;

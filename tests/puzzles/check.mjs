@@ -64,14 +64,9 @@ const notForThePeer = {
 const plain = text => he.decode(String(text ?? '').replace(/<br\s*\/?>/gi, ' ').replace(/<[^>]*>/g, ''));
 const fold = answer => answer.normalize('NFD').replace(/\p{M}/gu, '').toUpperCase();
 
-function expectedFromPeer(file, bytes) {
-    const p = parse(bytes, { filename: file });
-    const puz = file.endsWith('.puz');
-    const version2 = puz && bytes.toString('latin1', bytes.indexOf('ACROSS&DOWN') + 22, bytes.indexOf('ACROSS&DOWN') + 23) >= '2';
-    const text = !puz ? plain
-        : version2 ? (t => Buffer.from(String(t ?? ''), 'latin1').toString('utf8'))
-        : (t => String(t ?? ''));
-    const { width, height, cells } = p.grid;
+// The peer's grid: which squares are blocks, where each number stands, and
+// the numbers in reading order.
+function gridOf({ width, height, cells }) {
     const black = (r, c) => r < 0 || c < 0 || r >= height || c >= width || cells[r][c].isBlack;
     const at = new Map();
     const numbers = [];
@@ -81,6 +76,18 @@ function expectedFromPeer(file, bytes) {
             at.set(cell.number, [r, c]);
         }
     }));
+    return { black, at, numbers };
+}
+
+function expectedFromPeer(file, bytes) {
+    const p = parse(bytes, { filename: file });
+    const puz = file.endsWith('.puz');
+    const version2 = puz && bytes.toString('latin1', bytes.indexOf('ACROSS&DOWN') + 22, bytes.indexOf('ACROSS&DOWN') + 23) >= '2';
+    const text = !puz ? plain
+        : version2 ? (t => Buffer.from(String(t ?? ''), 'latin1').toString('utf8'))
+        : (t => String(t ?? ''));
+    const { width, height, cells } = p.grid;
+    const { black, at, numbers } = gridOf(p.grid);
     const entry = (clue, dr, dc) => {
         const [r, c] = at.get(clue.number) ?? [-1, -1];
         let length = 0;
@@ -141,15 +148,7 @@ function expectedFromParser(name, bytes) {
         if (special) peerWrong(name, 'circles no lowercase square under "Special: circle"');
     }
     const solutionOf = c => isXd && rebus.has(c.solution) ? rebus.get(c.solution) : c.solution;
-    const black = (r, c) => r < 0 || c < 0 || r >= height || c >= width || cells[r][c].isBlack;
-    const at = new Map();
-    const numbers = [];
-    cells.forEach((row, r) => row.forEach((cell, c) => {
-        if (!cell.isBlack && cell.number) {
-            numbers.push([r + 1, c + 1, cell.number]);
-            at.set(cell.number, [r, c]);
-        }
-    }));
+    const { black, at, numbers } = gridOf(p.grid);
     // The .jpz clues as the file has them, in its order: number and text.
     const jpzClues = { across: [], down: [] };
     if (!isXd) {
