@@ -422,8 +422,8 @@ Written write_puz(const Puzzle& puzzle, Fill fill) {
         if (key == rebus_answers.size()) {
             if (key == 255) return {"", "it has more rebus answers than a .puz file holds (255)"};
             rebus_answers.push_back(square.answer);
-            table +=
-                (key < 10 ? " " : "") + std::to_string(key) + ':' + encoded(square.answer) + ';';
+            if (key < 10) table += ' ';
+            table += std::to_string(key) + ':' + encoded(square.answer) + ';';
         }
         rebus_grid[i] = char(key + 1);
     }
