@@ -8,7 +8,10 @@
 #   backend's X11 helper (src/platform/sdl/x11_window.*): Xlib's names
 #   (KeyPress, Status, None, ...) clash with the game's;
 # - each window backend's header only in its own folder and src/app/ (the
-#   include roots refuse it elsewhere too; this says where it was).
+#   include roots refuse it elsewhere too; this says where it was);
+# - Cairo's and the font libraries' headers (cairo*.h, fontconfig/...,
+#   FreeType's) only in src/print/, the one folder that needs them, which
+#   the page and the Windows build leave out.
 #
 # Each include that breaks a rule is listed, and the build fails.
 if(NOT TAVIK_SRC)
@@ -24,6 +27,8 @@ set(posix_include "^[ \t]*#[ \t]*include[ \t]*<(${posix_pattern})>")
 set(sdl_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/sdl/sdl_platform\\.h[\">]")
 set(x11_include "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/x11/x11_platform\\.h[\">]")
 set(x11_header "^[ \t]*#[ \t]*include[ \t]*<X11/[^>]*>")
+set(print_header
+    "^[ \t]*#[ \t]*include[ \t]*<(cairo[^>]*|fontconfig/[^>]*|ft2build\\.h|freetype/[^>]*)>")
 
 # A file outside the folders `allowed` names that includes what `pattern`
 # matches breaks a layer: said as `why`.
@@ -48,6 +53,7 @@ foreach(source ${sources})
     refuse("${x11_include}" "^(platform/x11|app)/" "only src/platform/x11/ and src/app/ see the window")
     refuse("${x11_header}" "^(platform/x11/|platform/sdl/x11_window\\.)"
            "the X11 headers belong in src/platform/x11/")
+    refuse("${print_header}" "^print/" "Cairo and the font libraries belong in src/print/")
 endforeach()
 
 if(broken)

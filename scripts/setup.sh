@@ -14,7 +14,9 @@ set -euo pipefail
 # readers with their libraries (cJSON, pugixml, minizip on zlib).
 font=(build-essential cmake pkg-config libfreetype-dev fonts-pc libcjson-dev
       libpugixml-dev libminizip-dev zlib1g-dev)
-game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev)
+# The printed page draws with Cairo, in DejaVu Sans where fontconfig finds it.
+game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev
+      libcairo2-dev libfontconfig-dev fonts-dejavu-core)
 # The Windows build's tool chain; its libraries come as Debian source packages.
 windows=("${game[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
          binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev icoutils zip unzip)
@@ -22,6 +24,7 @@ tests=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     clang clang-format libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
+    poppler-utils
     python3 libx11-dev libxext-dev libxfixes-dev libxdamage-dev libxtst-dev
     desktop-file-utils appstream groff-base dpkg-dev lintian
     emscripten chromium

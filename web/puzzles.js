@@ -5,17 +5,19 @@
 // they refuse is said in their words under the screen, and the game in
 // progress goes on. The puzzle last opened is kept in localStorage under
 // tavik.puzzle ({"name", "file": base64}), so that the next load opens it
-// again, and finds its save and its game in progress.
+// again, and finds its save and its game in progress; each tab keeps its
+// own in sessionStorage too, so that a tab's reload opens the puzzle that
+// tab played, whatever another tab opened since.
 //
-// tavikPuzzles(page) takes the page's hooks: say(line), game() (the running
+// createPuzzles(page) takes the page's hooks: say(line), game() (the running
 // program, or null), start(puzzle) (a new start of the program with that
-// puzzle, null for the built-in one). It returns first() (a promise of the
-// puzzle the page opens at its load), open(name, bytes), openFile(file),
+// puzzle, null for the built-in one). It returns first() (the puzzle the
+// page opens at its load, or a function of the program to a promise of
+// it), open(name, bytes), openFile(file),
 // opened(puzzle, error) (the program has read, or refused, what it was
 // handed) and the names of the controls it works.
-"use strict";
 
-function tavikPuzzles(page) {
+export function createPuzzles(page) {
   const storedName = "tavik.puzzle";
 
   function base64(bytes) {
@@ -32,13 +34,32 @@ function tavikPuzzles(page) {
     return bytes;
   }
 
+  // The puzzle this tab played before its reload (sessionStorage, where
+  // "null" is the built-in puzzle), else the one last opened in any tab.
+  function stores() {
+    const found = [];
+    for (const name of ["sessionStorage", "localStorage"]) {
+      try {
+        found.push({ storage: window[name], tab: name === "sessionStorage" });
+      } catch {
+        // Storage denied.
+      }
+    }
+    return found;
+  }
+
   function remembered() {
-    try {
-      const kept = JSON.parse(localStorage.getItem(storedName));
-      if (kept && typeof kept.name === "string" && typeof kept.file === "string")
-        return { name: kept.name, bytes: bytesOf(kept.file) };
-    } catch (e) {
-      // Nothing kept, storage denied, or an entry that is not ours.
+    for (const { storage } of stores()) {
+      try {
+        const text = storage.getItem(storedName);
+        if (text === null) continue;
+        const kept = JSON.parse(text);
+        if (kept === null) return null;
+        if (typeof kept.name === "string" && typeof kept.file === "string")
+          return { name: kept.name, bytes: bytesOf(kept.file) };
+      } catch {
+        // Storage denied, or an entry that is not ours.
+      }
     }
     return null;
   }
@@ -46,11 +67,29 @@ function tavikPuzzles(page) {
   // Storage that is full or denied keeps nothing: the puzzle plays all the
   // same, and the next load opens the built-in one.
   function remember(puzzle) {
-    try {
-      if (puzzle) localStorage.setItem(storedName, JSON.stringify({ name: puzzle.name, file: base64(puzzle.bytes) }));
-      else localStorage.removeItem(storedName);
-    } catch (e) {
-      // As above.
+    const text = puzzle ? JSON.stringify({ name: puzzle.name, file: base64(puzzle.bytes) }) : null;
+    for (const { storage, tab } of stores()) {
+      try {
+        if (text !== null) storage.setItem(storedName, text);
+        else if (tab) storage.setItem(storedName, "null");
+        else storage.removeItem(storedName);
+      } catch {
+        // As above.
+      }
+    }
+  }
+
+  function rememberForTab(puzzle) {
+    for (const { storage, tab } of stores()) {
+      try {
+        if (tab)
+          storage.setItem(
+            storedName,
+            puzzle ? JSON.stringify({ name: puzzle.name, file: base64(puzzle.bytes) }) : "null",
+          );
+      } catch {
+        // As above.
+      }
     }
   }
 
@@ -63,50 +102,159 @@ function tavikPuzzles(page) {
     history.replaceState(history.state, "", url.href);
   }
 
-  // A puzzle at an address of the page's own site: {puzzle} or {error}.
-  async function fetched(address) {
+  // How long an address may take: no byte for `silent` seconds, or not all
+  // of the file within `whole`, and it opens nothing (a server that never
+  // answers, or one that drips its answer a byte at a time).
+  const waits = { silent: 10, whole: 30 };
+
+  // The fetch of an address under way, to be called off when the player
+  // chooses another puzzle meanwhile.
+  let fetching = null;
+  function cancel() {
+    if (fetching) fetching.abort();
+    fetching = null;
+  }
+
+  // A puzzle at an address of the page's own site, read within `limit`
+  // bytes: {puzzle} or {error}, or {cancelled}. A redirect stays on the
+  // site (one to another site is refused before that site is asked), a
+  // file larger than the limit is refused from its header or as soon as
+  // more than the limit has come, and a connection that breaks off or
+  // stalls is said, each in one line.
+  async function fetched(address, limit) {
+    const refused = (why) => ({ error: "Could not open " + address + ": " + why });
     let url;
     try {
       url = new URL(address, location.href);
-    } catch (e) {
-      return { error: "Could not open " + address + ": it is no address" };
+    } catch {
+      return refused("it is no address");
     }
-    if (url.origin !== location.origin)
-      return { error: "Could not open " + address + ": only a puzzle of this page's own site opens here" };
-    let response;
+    if (url.origin !== location.origin) return refused("only a puzzle of this page's own site opens here");
+    cancel();
+    const controller = new AbortController();
+    fetching = controller;
+    let late = null;
+    const giveUp = (why) => {
+      late = why;
+      controller.abort();
+    };
+    const whole = setTimeout(
+      () => giveUp("the site did not send it within " + waits.whole + " seconds"),
+      waits.whole * 1000,
+    );
+    let silence = null;
+    const heard = () => {
+      clearTimeout(silence);
+      silence = setTimeout(() => giveUp("the site sent nothing for " + waits.silent + " seconds"), waits.silent * 1000);
+    };
+    const larger = (size) =>
+      "at " + size + " it is larger than any crossword (at most " + limit.toLocaleString("en") + " bytes)";
+    const failed = (why) => {
+      if (controller !== fetching) return { cancelled: true };
+      return refused(late || why);
+    };
     try {
-      response = await fetch(url.href);
-    } catch (e) {
-      return { error: "Could not open " + address + ": the site cannot be reached" };
+      heard();
+      let response;
+      try {
+        response = await fetch(url.href, {
+          mode: "same-origin",
+          credentials: "same-origin",
+          signal: controller.signal,
+        });
+      } catch {
+        if (late || controller !== fetching) return failed("");
+        // A redirect off the site and a connection refused both end the
+        // fetch with no answer: asked again without following, the site
+        // says which.
+        const again = await fetch(url.href, {
+          mode: "same-origin",
+          redirect: "manual",
+          signal: controller.signal,
+        }).catch(() => null);
+        return failed(
+          again && again.type === "opaqueredirect"
+            ? "the site sends it on to another site, and only a puzzle of this page's own site opens here"
+            : "the site cannot be reached",
+        );
+      }
+      if (!response.ok) return failed("the site answered " + response.status + " " + response.statusText);
+      const declared = Number(response.headers.get("Content-Length"));
+      if (declared > limit) return failed(larger(declared.toLocaleString("en") + " bytes"));
+      const reader = response.body.getReader();
+      const chunks = [];
+      let size = 0;
+      for (;;) {
+        let part;
+        try {
+          part = await reader.read();
+        } catch {
+          return failed("the connection broke off before the whole file came");
+        }
+        if (part.done) break;
+        heard();
+        size += part.value.length;
+        if (size > limit) {
+          reader.cancel().catch(() => {});
+          return failed(larger("more than " + limit.toLocaleString("en") + " bytes"));
+        }
+        chunks.push(part.value);
+      }
+      const bytes = new Uint8Array(size);
+      let at = 0;
+      for (const chunk of chunks) {
+        bytes.set(chunk, at);
+        at += chunk.length;
+      }
+      const name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf("/") + 1)) || address;
+      return controller === fetching ? { puzzle: { name: name, bytes: bytes } } : { cancelled: true };
+    } finally {
+      // Whatever was not read is not fetched any further.
+      controller.abort();
+      clearTimeout(whole);
+      clearTimeout(silence);
+      if (fetching === controller) fetching = null;
     }
-    if (!response.ok)
-      return { error: "Could not open " + address + ": the site answered " + response.status + " " + response.statusText };
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    const name = decodeURIComponent(url.pathname.slice(url.pathname.lastIndexOf("/") + 1)) || address;
-    return { puzzle: { name: name, bytes: bytes } };
   }
 
-  async function first() {
+  // The puzzle the page opens at its load: the one its address names, else
+  // the one last opened (null for the built-in one). An address's puzzle
+  // is a function of the new program, which gives the most bytes its
+  // readers take, to a promise of the puzzle; the built-in puzzle is a
+  // button away while it comes, and should it not come the page opens the
+  // puzzle it had.
+  function first() {
     const address = new URLSearchParams(location.search).get("puzzle");
-    if (address !== null && address !== "") {
-      const got = await fetched(address);
-      if (got.puzzle) return got.puzzle;
+    if (address === null || address === "") return remembered();
+    page.say("Opening " + address + "…");
+    builtin.hidden = false;
+    return async function (game) {
+      const got = await fetched(address, game.puzzleLimit()).catch(() => ({
+        error: "Could not open " + address + ": the browser could not read it",
+      }));
+      if (got.cancelled) return null;
+      if (got.puzzle) {
+        page.say("");
+        return got.puzzle;
+      }
       page.say(got.error + "; the page opens the puzzle it had.");
-    }
-    return remembered();
+      return remembered();
+    };
   }
 
   function open(name, bytes) {
     const game = page.game();
     if (!game) return;
-    const error = bytes.length > game.puzzleLimit()
-      ? "at " + bytes.length.toLocaleString("en") + " bytes it is larger than any crossword"
-      : game.checkPuzzle(bytes);
+    const error =
+      bytes.length > game.puzzleLimit()
+        ? "at " + bytes.length.toLocaleString("en") + " bytes it is larger than any crossword"
+        : game.checkPuzzle(bytes);
     if (error) {
       page.say("Could not open " + name + ": " + error + ".");
       return;
     }
     page.say("");
+    cancel();
     forgetAddress();
     page.start({ name: name, bytes: bytes });
   }
@@ -116,23 +264,33 @@ function tavikPuzzles(page) {
     if (!file || !game) return;
     // One larger than any crossword is refused before a byte of it is read.
     if (file.size > game.puzzleLimit()) {
-      page.say("Could not open " + file.name + ": at " + file.size.toLocaleString("en") +
-               " bytes it is larger than any crossword.");
+      page.say(
+        "Could not open " +
+          file.name +
+          ": at " +
+          file.size.toLocaleString("en") +
+          " bytes it is larger than any crossword.",
+      );
       return;
     }
-    file.arrayBuffer().then(function (buffer) {
-      open(file.name, new Uint8Array(buffer));
-    }, function () {
-      page.say("Could not open " + file.name + ": the browser could not read it.");
-    });
+    file.arrayBuffer().then(
+      function (buffer) {
+        open(file.name, new Uint8Array(buffer));
+      },
+      function () {
+        page.say("Could not open " + file.name + ": the browser could not read it.");
+      },
+    );
   }
 
   function opened(puzzle, error) {
-    if (!puzzle) return;
+    // The tab's own puzzle, for its reload, whichever it is.
+    if (!puzzle) return rememberForTab(null);
     if (error) {
       page.say("Could not open " + puzzle.name + ": " + error + "; this is the built-in puzzle.");
       const kept = remembered();
       if (kept && kept.name === puzzle.name) remember(null);
+      else rememberForTab(null);
     } else {
       remember(puzzle);
     }
@@ -143,7 +301,9 @@ function tavikPuzzles(page) {
   const button = document.getElementById("open");
   const chooser = document.getElementById("open-file");
   const builtin = document.getElementById("builtin");
-  button.addEventListener("click", function () { chooser.click(); });
+  button.addEventListener("click", function () {
+    chooser.click();
+  });
   chooser.addEventListener("change", function () {
     const file = chooser.files[0];
     chooser.value = "";
@@ -151,6 +311,7 @@ function tavikPuzzles(page) {
   });
   builtin.addEventListener("click", function () {
     page.say("");
+    cancel();
     remember(null);
     forgetAddress();
     page.start(null);

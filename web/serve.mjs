@@ -32,8 +32,10 @@ function addressOf(host, port) {
 }
 
 // `headers` go with every answer (the benchmark asks for a cross-origin
-// isolated page, whose clock is finer).
-export function serve(folder, port = 0, host = "localhost", { headers = {} } = {}) {
+// isolated page, whose clock is finer). `routes` answers paths of its own,
+// each with handler(request, response), in place of a file (the browser
+// tests' servers that misbehave).
+export function serve(folder, port = 0, host = "localhost", { headers = {}, routes = {} } = {}) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
     let path;
@@ -41,6 +43,10 @@ export function serve(folder, port = 0, host = "localhost", { headers = {} } = {
       path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
     } catch {
       response.writeHead(400).end();
+      return;
+    }
+    if (Object.hasOwn(routes, path)) {
+      routes[path](request, response);
       return;
     }
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
@@ -73,10 +79,14 @@ export function serve(folder, port = 0, host = "localhost", { headers = {} } = {
     // localhost is the loopback interface, IPv4 as the browsers try first.
     server.listen(port, host === "localhost" ? "127.0.0.1" : host, () => {
       const { port: bound } = server.address();
-      done({ url: addressOf(host, bound), port: bound, close: () => {
-        server.close();
-        server.closeAllConnections();
-      } });
+      done({
+        url: addressOf(host, bound),
+        port: bound,
+        close: () => {
+          server.close();
+          server.closeAllConnections();
+        },
+      });
     });
   });
 }
@@ -90,8 +100,9 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   serve(folder, Number(port), host).then(
     ({ url }) => {
       const everywhere = host === "0.0.0.0" || host === "::";
-      console.log(`Serving ${folder} on ${url}${everywhere ? " and every address of this machine" : ""} ` +
-                  "(Ctrl+C stops)");
+      console.log(
+        `Serving ${folder} on ${url}${everywhere ? " and every address of this machine" : ""} ` + "(Ctrl+C stops)",
+      );
     },
     (error) => {
       console.error(`Cannot serve on ${host} port ${port}: ${error.message}`);

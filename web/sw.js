@@ -7,21 +7,48 @@
 "use strict";
 
 const cacheName = "tavik";
-// What a first visit already needs offline; the rest (a puzzle file opened
-// by address, the apple icon) is kept as it is fetched.
-const files = ["./", "tavik.js", "tavik.wasm", "tavik-jspi.wasm", "puzzles.js", "touch-keys.js", "manifest.webmanifest",
-               "icons/32/tavik.png", "icons/192/tavik.png", "icons/512/tavik.png"];
+// What a first visit already needs offline; the apple icon is kept as it
+// is fetched. Nothing else goes through here: a puzzle file opened by
+// address goes to the server alone (the page keeps the puzzle it plays),
+// so that its fetch is the page's own, with the page's limits of time and
+// size, and no copy of an answer of any size is kept.
+const files = [
+  "./",
+  "tavik.js",
+  "tavik.wasm",
+  "tavik-jspi.wasm",
+  "page.js",
+  "code.js",
+  "frame.js",
+  "journals.js",
+  "puzzles.js",
+  "touch-keys.js",
+  "manifest.webmanifest",
+  "icons/32/tavik.png",
+  "icons/192/tavik.png",
+  "icons/512/tavik.png",
+];
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  event.waitUntil(
+    caches
+      .open(cacheName)
+      .then((cache) => cache.addAll(files))
+      .then(() => self.skipWaiting()),
+  );
 });
 
 // The open page is served from here at once, not only after its next load.
 self.addEventListener("activate", (event) => event.waitUntil(self.clients.claim()));
 
+const kept = new Set([...files, "icons/180/tavik.png"].map((file) => new URL(file, self.location).href));
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  if (request.method !== "GET") return;
+  const url = new URL(request.url);
+  if (url.origin !== self.location.origin) return;
+  if (request.mode !== "navigate" && !kept.has(url.origin + url.pathname)) return;
   event.respondWith(
     fetch(request).then(
       (response) => {
@@ -32,10 +59,13 @@ self.addEventListener("fetch", (event) => {
         return response;
       },
       // The page's address with a query (?puzzle=...) is the page itself.
-      () => caches.open(cacheName)
-                .then((cache) => cache.match(request).then((kept) => kept || (request.mode === "navigate"
-                    ? cache.match("./") : undefined)))
-                .then((kept) => kept || Response.error()),
+      () =>
+        caches
+          .open(cacheName)
+          .then((cache) =>
+            cache.match(request).then((kept) => kept || (request.mode === "navigate" ? cache.match("./") : undefined)),
+          )
+          .then((kept) => kept || Response.error()),
     ),
   );
 });

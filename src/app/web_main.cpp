@@ -92,7 +92,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavik_web_check_puzzle(const char* b
     return error.c_str();
 }
 
+// The name of the save of the puzzle a program handed these bytes plays
+// (size -1: none, the built-in puzzle): the page keeps the game's journal by
+// it, and chooses that journal before the program starts.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavik_web_save_name(const char* bytes, int size) {
+    static std::string name;
+    if (size < 0) {
+        name = puzzle::save_name(puzzle::builtin_puzzle());
+    } else {
+        const puzzle::PuzzleFile file = puzzle::read_puzzle(std::string_view(bytes, size_t(size)));
+        name = puzzle::save_name(file.ok() ? file.puzzle : puzzle::builtin_puzzle());
+    }
+    return name.c_str();
+}
+
 int main() {
+    tavik_web_running(1);
     // The puzzle the page opens, if any: one that does not read is said,
     // and the built-in one is played instead.
     char* file = nullptr;
@@ -124,5 +139,7 @@ int main() {
     // A game of this puzzle left in progress by a reload or a closed tab goes on.
     platform.resume(save_name);
 
-    return game.run_to_end(Game::Words::own, {}, save_name);
+    const int status = game.run_to_end(Game::Words::own, {}, save_name);
+    tavik_web_running(0);
+    return status;
 }

@@ -50,6 +50,12 @@ try platform/sdl/sdl_platform.cpp '#include <X11/Xutil.h>' fail
 try platform/x11/x11_platform.cpp '#include <X11/Xlib.h>' pass
 try platform/x11/keys/keys.cpp '#include <X11/keysym.h>' pass
 try platform/sdl/x11_window.cpp '#include <X11/Xlib.h>' pass
+try app/replay/replay.cpp '#include <cairo.h>' fail
+try game/board.cpp '#include <cairo-pdf.h>' fail
+try puzzle/text.cpp '#include <fontconfig/fontconfig.h>' fail
+try screen/screen.cpp '# include <ft2build.h>' fail
+try print/print.cpp '#include <cairo-ft.h>' pass
+try print/typesetter.h '#include <fontconfig/fontconfig.h>' pass
 
 # The seam's rules in one place: the close requests' count and the idle
 # poll only in the seam, the code page 437 reverse lookup only in screen/.

@@ -45,12 +45,14 @@ if grep -q 'NEEDED *libX11\.so' <<<"$(objdump -p "$build/tavik")"; then
 else
     other_window=libx11
 fi
-for package in libc6 libstdc++6 $window_packages libpng16-16; do
+# The replay driver prints with Cairo.
+for package in libc6 libstdc++6 $window_packages libpng16-16 libcairo2 libfontconfig1; do
     sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | grep -qxF "$package" ||
         fail "no dependency on $package: $depends"
 done
 grep -q "$other_window" <<<"$depends" && fail "a dependency on $other_window: $depends"
 grep -q freetype <<<"$depends" && fail "the font library is only for building: $depends"
+[ "$(field Recommends)" = fonts-dejavu-core ] || fail "recommends $(field Recommends)"
 
 # The games in /usr/games, where the distribution keeps them; the licence's
 # text in the copyright file alone.

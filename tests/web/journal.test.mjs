@@ -4,9 +4,11 @@
 //
 //     TAVIK_PAGE=build-web/web TAVIK_REPLAY=build/tavik-replay node --test journal.test.mjs
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 
 import { serve } from "../../web/serve.mjs";
@@ -147,7 +149,8 @@ test("a game that has ended leaves no journal: the next load, and play again, st
   }
 });
 
-test("a journal the page cannot play is dropped, and the game starts on the title", async () => {
+test("a journal the page cannot play is dropped (another puzzle's goes to that puzzle's own), and the game starts " +
+     "on the title", async () => {
   const replay = new Replay(driver);
   const shots = replay.run(["x", "<shot:board>"]);
   const kept = [
@@ -167,6 +170,8 @@ test("a journal the page cannot play is dropped, and the game starts on the titl
         await game.settle(`the title, ${what}`, { blinking: true });
         assert.deepEqual((await game.seam()).keys, [], what);
         assert.equal((await stored(game)).journal, null, what);
+        if (what === "another puzzle's keys")
+          assert.equal(await game.page.evaluate(() => localStorage.getItem("tavik.journal.tavik-0123abcd")), journal);
         await game.play(["x", "<shot:board>"], shots);
       } finally {
         await game.close();
@@ -207,4 +212,187 @@ test("a save loaded during a game drops its journal: the next load starts on the
     rmSync(folder, { recursive: true, force: true });
     replay.remove();
   }
+});
+
+const fixtures = join(dirname(fileURLToPath(import.meta.url)), "..", "data", "puzzles");
+const saveOf = (file) => JSON.parse(spawnSync(driver, ["--describe", file], { encoding: "utf8" }).stdout).save;
+
+async function openWithButton(game, file) {
+  const [chooser] = await Promise.all([game.page.waitForFileChooser(), game.page.click("#open")]);
+  await chooser.accept([file]);
+  await game.page.waitForFunction((n) => document.getElementById("download").textContent === `Download ${n}`,
+                                  {}, saveOf(file));
+}
+
+test("each puzzle keeps its own game: switching three times finds every game where it was left", async () => {
+  const replay = new Replay(driver);
+  const puzzles = ["cat-3x3.puz", "grid-15x15.puz"].map((name) => join(fixtures, name));
+  // The built-in game, and one of each puzzle file, each left on the board.
+  const games = [
+    { puzzle: null, keys: ["x", "a", "<Right>", "b"] },
+    { puzzle: puzzles[0], keys: ["x", "c", "<Down>"] },
+    { puzzle: puzzles[1], keys: ["x", "<Right>", "q", "\\", "<Enter>", "w"] },
+  ];
+  for (const g of games) g.shots = replay.run([...g.keys, "<shot:left>"], g.puzzle ? { puzzle: g.puzzle } : {});
+  const game = await openPage(chromium.browser, server.url);
+  const to = async (g) => {
+    if (g.puzzle) await openWithButton(game, g.puzzle);
+    else await game.page.click("#builtin");
+  };
+  try {
+    await game.settle("the title", { blinking: true });
+    for (const [i, g] of games.entries()) {
+      if (i > 0) await to(g);
+      await game.play([...g.keys, "<shot:left>"], g.shots);
+    }
+    // Back to each, three rounds: every game as it was left.
+    for (const [round, order] of [[0, 1, 2], [1, 0, 2], [0, 2, 1]].entries()) {
+      for (const g of order.map((i) => games[i])) {
+        await to(g);
+        await game.settle(`round ${round + 1}, ${g.puzzle ?? "the built-in puzzle"}`);
+        assertSameScreen(`round ${round + 1}, ${g.puzzle ?? "built-in"}`, await game.screen(), g.shots.left);
+        assert.deepEqual((await game.seam()).keys, g.keys);
+      }
+    }
+    // Each under its own key, the built-in puzzle's where it always was.
+    const keys = await game.page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("tavik.journal"))
+      .sort());
+    assert.deepEqual(keys, ["tavik.journal", ...puzzles.map((p) => `tavik.journal.${saveOf(p).slice(0, -4)}`)].sort());
+    // A game played to its end (the first puzzle's, the last one left)
+    // takes its own journal with it, and no other.
+    await game.type(["<Esc>", "n"]);
+    await game.settle("the end");
+    const journals = await game.page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("tavik.journal")));
+    assert.deepEqual(journals.sort(), keys.filter((k) => k !== `tavik.journal.${saveOf(puzzles[0]).slice(0, -4)}`));
+    await openWithButton(game, puzzles[1]);
+    await game.settle("the second puzzle after the end of the first's game");
+    assertSameScreen("the second puzzle after the end of the first's game", await game.screen(), games[2].shots.left);
+  } finally {
+    await game.close();
+    replay.remove();
+  }
+});
+
+test("a journal kept for a puzzle file in the one journal of all puzzles opens with that puzzle", async () => {
+  const replay = new Replay(driver);
+  const file = join(fixtures, "cat-3x3.puz");
+  const keys = ["x", "t", "<Right>", "a"];
+  const shots = replay.run([...keys, "<shot:left>"], { puzzle: file });
+  const puzzle = readFileSync(file).toString("base64");
+  const game = await openPage(chromium.browser, server.url, {
+    before: (entries) => {
+      if (sessionStorage.getItem("seeded")) return;
+      sessionStorage.setItem("seeded", "1");
+      for (const [key, value] of entries) localStorage.setItem(key, value);
+    },
+    beforeArgs: [[["tavik.journal", JSON.stringify({ puzzle: saveOf(file), keys })],
+                  ["tavik.puzzle", JSON.stringify({ name: "cat-3x3.puz", file: puzzle })]]],
+  });
+  try {
+    await game.settle("the journal played again");
+    assertSameScreen("the kept game", await game.screen(), shots.left);
+    const stored = await game.page.evaluate(() => ({ ...localStorage }));
+    assert.equal(stored["tavik.journal"], undefined);
+    assert.deepEqual(JSON.parse(stored[`tavik.journal.${saveOf(file).slice(0, -4)}`]).keys, keys);
+  } finally {
+    await game.close();
+    replay.remove();
+  }
+});
+
+describe("two tabs", () => {
+  test("on one puzzle and on two, each tab's game comes back to that tab, and to new tabs", async () => {
+    const replay = new Replay(driver);
+    const file = join(fixtures, "cat-3x3.puz");
+    const tabs = [
+      { keys: ["x", "a", "<Right>", "b"] },
+      { keys: ["x", "<Down>", "<Down>", "c"] },
+      { keys: ["x", "c", "<Right>", "a"], puzzle: file },
+    ];
+    for (const t of tabs) t.shots = replay.run([...t.keys, "<shot:left>"], t.puzzle ? { puzzle: t.puzzle } : {});
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      for (const t of tabs) {
+        t.game = await openInContext(context, server.url);
+        await t.game.settle("the title", { blinking: true });
+        if (t.puzzle) await openWithButton(t.game, t.puzzle);
+        await t.game.play([...t.keys, "<shot:left>"], t.shots);
+      }
+      // Each tab reloaded, in turn, finds its own game.
+      for (const [i, t] of tabs.entries()) {
+        await t.game.reload();
+        await t.game.settle(`tab ${i + 1} reloaded`);
+        assertSameScreen(`tab ${i + 1} reloaded`, await t.game.screen(), t.shots.left);
+        assert.deepEqual((await t.game.seam()).keys, t.keys);
+      }
+      // Closed, every game is still there for the tabs that open the page
+      // next: the first opens the puzzle last opened, with its game, then
+      // goes to the built-in puzzle (which a load opens from then on), and
+      // each finds one of its games.
+      for (const t of tabs) await t.game.page.close();
+      const found = [];
+      for (let i = 0; i < 2; ++i) {
+        const next = await openInContext(context, server.url);
+        await next.settle(`new tab ${i + 1}`);
+        if (i === 0) {
+          assertSameScreen("new tab 1", await next.screen(), tabs[2].shots.left);
+          await next.page.click("#builtin");
+          await next.page.waitForFunction(() => document.getElementById("builtin").hidden);
+          await next.settle("new tab 1, the built-in puzzle");
+        }
+        found.push((await next.seam()).keys);
+      }
+      assert.deepEqual(found.sort(), [tabs[0].keys, tabs[1].keys].sort());
+    } finally {
+      await context.close();
+      replay.remove();
+    }
+  });
+
+  test("a save another tab made since this one read it is not replaced without asking", async () => {
+    const replay = new Replay(driver);
+    const first = ["x", "a", "<Esc>", "y"];
+    const second = ["x", "<Right>", "b", "<Esc>", "y"];
+    replay.run(first);
+    const saved = replay.saveFile();
+    const replay2 = new Replay(driver);
+    replay2.run(second);
+    const replacing = replay2.saveFile();
+    const stored = (game) =>
+      game.page.evaluate(() => localStorage.getItem("tavik9.sav")).then((b) => b && Buffer.from(b, "base64"));
+    try {
+      for (const answer of ["dismiss", "accept"]) {
+        const context = await chromium.browser.createBrowserContext();
+        const a = await openInContext(context, server.url);
+        const b = await openInContext(context, server.url);
+        // Both read the save (there is none) as they begin.
+        await b.play(["x"], {});
+        await a.play(first, {});
+        assert.deepEqual(await stored(a), saved);
+        const asked = [];
+        b.page.once("dialog", (dialog) => {
+          asked.push(dialog.message());
+          dialog[answer]();
+        });
+        await b.play(second.slice(1), {});
+        assert.equal(asked.length, 1, `${answer}: asked once`);
+        assert.match(asked[0], /Another tab of this page has saved tavik9\.sav/);
+        if (answer === "dismiss") {
+          assert.deepEqual(await stored(b), saved, "the other tab's save stays");
+          assert.equal(await b.page.$eval("#message", (m) => m.textContent),
+                       "Could not save tavik9.sav: another tab saved since; its board stays");
+        } else {
+          assert.deepEqual(await stored(b), replacing);
+        }
+        // A save this tab made itself is replaced without a word.
+        await b.page.click("#again");
+        b.page.once("dialog", (dialog) => assert.fail(`asked: ${dialog.message()}`));
+        await b.play(["x", "c", "<Esc>", "y"], {});
+        await context.close();
+      }
+    } finally {
+      replay.remove();
+      replay2.remove();
+    }
+  });
 });

@@ -20,6 +20,9 @@
 #include "platform/posix/posix_file_system.h"
 #endif
 #include "puzzle/files/puzzle_files.h"
+#ifdef TAVIK_PRINT
+#include "print/print.h"
+#endif
 #include "puzzle/puzzle.h"
 #include "screen/cp437.h"
 #include "screen/png/png.h"
@@ -42,7 +45,8 @@ FileSystem& system_files() {
 
 constexpr std::string_view usage =
     "usage: tavik-replay [--num-lock on|off] [--caps-lock on|off] [--out DIR] [--save-dir DIR]\n"
-    "                    [--puzzle FILE] [--export OUT.puz|OUT.ipuz] [--help] [--] SCRIPT...\n"
+    "                    [--puzzle FILE] [--export OUT.puz|OUT.ipuz]\n"
+    "                    [--print OUT.pdf [--blank] [--paper a4|letter]] [--help] [--] SCRIPT...\n"
     "       tavik-replay --describe FILE\n";
 
 constexpr std::string_view help_text =
@@ -62,6 +66,11 @@ constexpr std::string_view help_text =
     "                      board to OUT, a .puz or an .ipuz file by its name\n"
     "  --describe FILE     read the puzzle FILE (any format above), print it as one JSON\n"
     "                      object and run nothing\n"
+    "  --print OUT.pdf     when the run ends, print the puzzle with the letters the\n"
+    "                      script left in the grid to OUT.pdf; with no script, the game\n"
+    "                      is not run and the grid is printed empty\n"
+    "  --blank             print the grid without the player's letters\n"
+    "  --paper a4|letter   the paper printed on (default a4)\n"
     "  --help              show this text and run nothing\n"
     "  --                  ends the options; every word after it is script\n"
     "\n"
@@ -84,6 +93,9 @@ struct Options {
     std::string describe;  // the puzzle file to describe, "" for none
     std::string puzzle;    // the puzzle file to play, "" for the built-in one
     std::string exported;  // where the puzzle is written at the end, "" for nowhere
+    std::string print;     // the PDF file to print to, "" for none
+    bool blank = false;
+    std::string paper;  // as given, "" for the default
     std::string script;
 };
 
@@ -121,9 +133,17 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                 options.help = true;
                 return true;
             }
+            if (name == "--blank") {
+                if (has_value) {
+                    error = "--blank takes no value";
+                    return false;
+                }
+                options.blank = true;
+                continue;
+            }
             if (name != "--num-lock" && name != "--caps-lock" && name != "--out" &&
                 name != "--save-dir" && name != "--describe" && name != "--puzzle" &&
-                name != "--export") {
+                name != "--export" && name != "--print" && name != "--paper") {
                 error =
                     "unknown option " + name + " (script words that start with '-' go after --)";
                 return false;
@@ -149,6 +169,14 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                     return false;
                 }
                 (name == "--describe" ? options.describe : options.puzzle) = value;
+                continue;
+            }
+            if (name == "--print" || name == "--paper") {
+                if (value.empty()) {
+                    error = name + (name == "--print" ? " needs a file" : " needs a paper size");
+                    return false;
+                }
+                (name == "--print" ? options.print : options.paper) = value;
                 continue;
             }
             if (name == "--out" || name == "--save-dir") {
@@ -272,6 +300,48 @@ bool write_shot(const Screen& shown, const std::string& base, std::string& error
     return true;
 }
 
+#ifdef TAVIK_PRINT
+// The letters the board shows, one text per square.
+print::Fill fill_of(const Game& game) {
+    print::Fill fill(size_t(game.puzzle.width) * size_t(game.puzzle.height));
+    for (int cell = 1; cell <= game.cells.count && size_t(cell) < game.letters.size(); ++cell) {
+        const std::string& letter = game.letters[size_t(cell)];
+        if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z') continue;
+        const puzzle::Square square = game.cells.squares[size_t(cell)];
+        fill[size_t((square.row - 1) * game.puzzle.width + square.column - 1)] = letter;
+    }
+    return fill;
+}
+#endif
+
+// Prints the puzzle `played` to the file `path`, with the letters `game`
+// left on its board (none without a game, or with --blank); false, with the
+// reason in `error`, when the page could not be made or written.
+bool print_to(const std::string& path, const puzzle::Puzzle& played,
+              [[maybe_unused]] const Game* game, [[maybe_unused]] const Options& options,
+              std::string& error) {
+#ifdef TAVIK_PRINT
+    print::PrintOptions settings;
+    if (!options.paper.empty()) settings.paper = *print::paper_named(options.paper);
+    const print::Fill fill = game != nullptr && !options.blank ? fill_of(*game) : print::Fill();
+    const print::PrintedPuzzle printed = print::print_puzzle(played, fill, settings);
+    if (!printed.ok()) {
+        error = "could not print " + path + ": " + printed.error;
+        return false;
+    }
+    const ReplaceOutcome written = system_files().replace_file(path, printed.pdf);
+    if (written.error != 0) {
+        error = "could not write " + path + ": " + system_files().describe(written.error);
+        return false;
+    }
+    return true;
+#else
+    error = "cannot print " + path + ": this build has no printing";
+    (void)played;
+    return false;
+#endif
+}
+
 }  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -287,10 +357,26 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         out.flush();
         return 0;
     }
+    if (options.print.empty() && (options.blank || !options.paper.empty())) {
+        report(err, options.blank ? "--blank goes with --print" : "--paper goes with --print");
+        return usage_status;
+    }
+    if (!options.print.empty()) {
+#ifdef TAVIK_PRINT
+        if (!options.paper.empty() && !print::paper_named(options.paper)) {
+            report(err, "--paper takes a4 or letter, not \"" + options.paper + "\"");
+            return usage_status;
+        }
+#else
+        report(err, "--print: this build has no printing");
+        return usage_status;
+#endif
+    }
     if (!options.describe.empty()) {
-        if (!options.script.empty() || !options.exported.empty()) {
-            report(err, !options.script.empty() ? "--describe runs no script"
-                                                : "--describe exports nothing");
+        if (!options.script.empty() || !options.exported.empty() || !options.print.empty()) {
+            report(err, !options.script.empty()  ? "--describe runs no script"
+                        : !options.print.empty() ? "--describe prints no page"
+                                                 : "--describe exports nothing");
             return usage_status;
         }
         const puzzle::PuzzleFile file = puzzle::read_puzzle_file(system_files(), options.describe);
@@ -316,6 +402,14 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         for (const std::string& notice : played.notices)
             report(err, options.puzzle + ": " + notice);
     }
+    const puzzle::Puzzle& chosen =
+        options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle;
+    // Nothing to type: the grid is printed as a run would leave it, empty.
+    if (!options.print.empty() && options.script.empty() && options.exported.empty()) {
+        if (print_to(options.print, chosen, nullptr, options, error)) return 0;
+        report(err, error);
+        return 1;
+    }
     if (!parse_script(options.script, steps, error) ||
         !make_directory(options.out_dir, "output directory", error) ||
         (!options.save_dir.empty() && !make_directory(options.save_dir, "save directory", error))) {
@@ -328,9 +422,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     platform.locks = {options.num_lock, options.caps_lock};
     Keyboard keyboard;
     Screen screen{errors};
-    Game game{screen,         keyboard,
-              errors,         platform,
-              system_files(), options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle};
+    Game game{screen, keyboard, errors, platform, system_files(), chosen};
     game.save_folders = saves::folders_for(options.save_dir, user_data_folder());
     game.notify = [&](const std::string& line) { report(err, line); };
 
@@ -361,22 +453,28 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         std::string fill;
         for (size_t cell = 1; cell < game.letters.size(); ++cell)
             fill += game.letters[cell].empty() ? ' ' : game.letters[cell][0];
-        const puzzle::Puzzle& exported =
-            options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle;
         if (const std::string failure =
-                puzzle::export_puzzle(system_files(), options.exported, exported, fill);
+                puzzle::export_puzzle(system_files(), options.exported, chosen, fill);
             !failure.empty()) {
             report(err, options.exported + ": " + failure);
             if (status == 0) status = 1;
         }
     }
+    bool print_failed = false;
+    if (!options.print.empty()) {
+        if (!print_to(options.print, chosen, &game, options, error)) {
+            report(err, error);
+            print_failed = true;
+        }
+    }
+
     // What the game says of the board at the end ("Solved"), when it says anything.
     if (!platform.status.empty()) out << "status: " << platform.status << '\n';
     out << "locks: num=" << (keyboard.num_lock() ? "on" : "off")
         << " caps=" << (keyboard.caps_lock() ? "on" : "off") << '\n';
     out << "ended: " << (ended_by_program ? "program" : "script") << '\n';
     out.flush();
-    if (status == 0 && shots_failed) status = 1;
+    if (status == 0 && (shots_failed || print_failed)) status = 1;
     return status;
 }
 

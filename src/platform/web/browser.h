@@ -23,13 +23,18 @@ void tavik_web_present_view(const uint8_t* rgba, int width, int height, const in
 // Suspends the program until a key comes, or until `milliseconds` have
 // passed when that is not negative. A click wakes only a sleep with no end:
 // a pause lets its time pass whatever is clicked. The tab is idle meanwhile.
-void tavik_web_sleep(int milliseconds);
+// Returns 1 when the page has stopped the program (another puzzle, a new
+// start), which must then unwind and return from main; else 0.
+int tavik_web_sleep(int milliseconds);
 // The program has ended through its closing screen.
 void tavik_web_finished();
+// main has begun (1) or is about to return (0): the page waits for the
+// second before it lets a stopped program's instance go.
+void tavik_web_running(int running);
 
-// The storage calls return 0, or 1 for a missing entry, 2 for storage the
-// page may not use, 3 for storage that is full, 4 for an entry that holds
-// no base64. A read hands over bytes allocated with malloc.
+// The storage calls return a StorageStatus code
+// (platform/web/storage/storage_status.h). A read hands over bytes
+// allocated with malloc.
 int tavik_web_storage_read(const char* name, char** bytes, int* size);
 // Replaces the entry whole; on failure the old one stays as it was.
 int tavik_web_storage_replace(const char* name, const char* bytes, int size);

@@ -5,8 +5,9 @@
 // seam object (`tavik`: waiting, ended, mode, keys) and its own hooks
 // (`page`: ended(), report(line), opened(saveName, error), status(text)),
 // and the puzzle file to open (`puzzle`: {name, bytes}, or none for the
-// built-in one). Module.stop() ends a program that has not ended, for
-// another to take the page.
+// built-in one). Module.stop() ends the program for another to take the
+// page, and returns a promise that settles once nothing of it is left
+// running or listening.
 
 mergeInto(LibraryManager.library, {
   $TavikPage: {
@@ -20,6 +21,10 @@ mergeInto(LibraryManager.library, {
     // The pause's timer, while one runs.
     timer: null,
     stopped: false,
+    // Whether main is on the stack (suspended or running), and what waits
+    // for it to return.
+    running: false,
+    exitWaiters: [],
     // Each key name and code the game has been handed, as a string in its
     // memory (a Map, made at the start); past the most kept, the buffer a
     // keydown's name and code go in (each in its half), made when first
@@ -49,53 +54,96 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // The page stops the program (to open another puzzle): it takes no more
-  // events, its pause's timer is cleared, and it is never woken again, so
-  // that nothing of it runs; its journal is dropped.
+  // The page stops the program (another puzzle, a new start): it takes no
+  // more events, its pause's timer is cleared, its journal is stored as it
+  // stands (a game left is a game to come back to) and closed, and
+  // a program suspended in a wait is woken with the news, so that it
+  // unwinds and main returns. The promise settles once main has returned:
+  // nothing of the program waits on anything any more, and the instance
+  // can go.
   $TavikStop__deps: ['$TavikPage', '$TavikJournal'],
   $TavikStop__postset: "Module['stop'] = TavikStop;",
   $TavikStop: function() {
-    TavikPage.stopped = true;
-    if (TavikPage.detach) TavikPage.detach();
-    TavikPage.detach = null;
-    if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
-    TavikPage.timer = null;
-    TavikPage.wake = null;
-    TavikJournal.drop();
+    if (!TavikPage.stopped) {
+      TavikPage.stopped = true;
+      if (TavikPage.detach) TavikPage.detach();
+      TavikPage.detach = null;
+      if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
+      TavikPage.timer = null;
+      TavikJournal.close();
+      if (TavikPage.wake) TavikPage.wake(1);
+    }
+    if (!TavikPage.running) return Promise.resolve();
+    return new Promise(function(done) { TavikPage.exitWaiters.push(done); });
   },
 
-  // The save file's bytes in localStorage, as base64. Status codes: 0 done,
-  // 1 no such entry, 2 storage denied, 3 storage full, 4 not base64.
+  // main says so as it begins and as it returns.
+  tavik_web_running__deps: ['$TavikPage'],
+  tavik_web_running: function(running) {
+    TavikPage.running = !!running;
+    if (running) return;
+    var waiters = TavikPage.exitWaiters;
+    TavikPage.exitWaiters = [];
+    for (var i = 0; i < waiters.length; ++i) waiters[i]();
+  },
+
+  // What a storage call came to: the codes of StorageStatus
+  // (platform/web/storage/storage_status.h), whose table a test holds this
+  // one to. Module.storageStatus is this table, Module.storageWords(code)
+  // the words the game's table has for a code.
+  $TavikStorageStatus: {done: 0, missing: 1, denied: 2, full: 3, damaged: 4, kept: 5},
+  $TavikStorageStatus__postset:
+      "Module['storageStatus'] = TavikStorageStatus;" +
+      "Module['storageWords'] = function(code) { return UTF8ToString(_tavik_web_storage_words(code)); };",
+
+  // The save file's bytes in localStorage, as base64. Another tab of the
+  // page may save the same file meanwhile: what this program last read or
+  // wrote of each entry is kept, and a write over an entry that has changed
+  // since asks the player first (declined, the other tab's board stays and
+  // the save fails as kept). The page's own write of a file loaded from
+  // disk (`replace`) asks nothing.
+  $TavikStorage__deps: ['$TavikStorageStatus'],
   $TavikStorage__postset: "Module['storage'] = TavikStorage;",
   $TavikStorage: {
+    seen: {},
     read: function(name) {
       var text;
       try {
         text = window.localStorage.getItem(name);
       } catch (e) {
-        return {status: 2};
+        return {status: TavikStorageStatus.denied};
       }
-      if (text === null) return {status: 1};
+      TavikStorage.seen[name] = text;
+      if (text === null) return {status: TavikStorageStatus.missing};
       var binary;
       try {
         binary = atob(text);
       } catch (e) {
-        return {status: 4};
+        return {status: TavikStorageStatus.damaged};
       }
       var bytes = new Uint8Array(binary.length);
       for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-      return {status: 0, bytes: bytes};
+      return {status: TavikStorageStatus.done, bytes: bytes};
     },
     // Replaces the entry whole; a failed store leaves the old one as it was.
-    write: function(name, bytes) {
+    write: function(name, bytes, replace) {
       var binary = '';
       for (var i = 0; i < bytes.length; ++i) binary += String.fromCharCode(bytes[i]);
+      var text = btoa(binary);
       try {
-        window.localStorage.setItem(name, btoa(binary));
+        var now = window.localStorage.getItem(name);
+        if (!replace && Object.prototype.hasOwnProperty.call(TavikStorage.seen, name) &&
+            now !== TavikStorage.seen[name] && now !== text &&
+            !window.confirm('Another tab of this page has saved ' + name + ' since this game read it. ' +
+                            'Replace the board that tab saved with this one?'))
+          return TavikStorageStatus.kept;
+        window.localStorage.setItem(name, text);
       } catch (e) {
-        return e && (e.name === 'QuotaExceededError' || e.code === 22) ? 3 : 2;
+        return e && (e.name === 'QuotaExceededError' || e.code === 22) ? TavikStorageStatus.full
+                                                                       : TavikStorageStatus.denied;
       }
-      return 0;
+      TavikStorage.seen[name] = text;
+      return TavikStorageStatus.done;
     },
   },
 
@@ -141,9 +189,10 @@ mergeInto(LibraryManager.library, {
     else setTimeout(run, 0);
   },
 
-  // The keys and clicks of the game in progress as replay tokens, under
-  // tavik.journal in localStorage: {"puzzle": the puzzle's save name,
-  // "keys": [tokens]}. A store of it costs more than the game's handling of
+  // The keys and clicks of the game in progress as replay tokens, in
+  // localStorage under the key the page chose for this game
+  // (Module.journalSlot: each puzzle's own, web/journals.js; tavik.journal
+  // without one): {"puzzle": the puzzle's save name, "keys": [tokens]}. A store of it costs more than the game's handling of
   // a key, so it is not made on the way from the key to the canvas: the
   // tokens since the last store go in together once the browser is idle
   // after the frame, or at once when the page is hidden or left (a reload,
@@ -153,6 +202,7 @@ mergeInto(LibraryManager.library, {
   $TavikJournal__deps: ['$TavikLater'],
   $TavikJournal__postset: "Module['journal'] = TavikJournal;",
   $TavikJournal: {
+    // The key it is stored under.
     name: 'tavik.journal',
     // Kept no more, for this run (a save loaded meanwhile: the next start
     // reads it, and the keys so far are of the board before it).
@@ -166,6 +216,7 @@ mergeInto(LibraryManager.library, {
     listening: false,
     begin: function(puzzle) {
       var seam = Module['tavik'];
+      TavikJournal.name = Module['journalSlot'] || 'tavik.journal';
       TavikJournal.dropped = false;
       TavikJournal.cancel();
       var keys = [];
@@ -181,13 +232,30 @@ mergeInto(LibraryManager.library, {
       TavikJournal.text = JSON.stringify({puzzle: puzzle, keys: keys}).slice(0, -2);
       if (!TavikJournal.listening) {
         TavikJournal.listening = true;
-        var flush = function() { TavikJournal.store(); };
-        window.addEventListener('pagehide', flush);
-        document.addEventListener('visibilitychange', function() {
-          if (document.visibilityState === 'hidden') flush();
-        });
+        window.addEventListener('pagehide', TavikJournal.flush);
+        document.addEventListener('visibilitychange', TavikJournal.flushHidden);
       }
       return keys.join(' ');
+    },
+    flush: function() {
+      TavikJournal.store();
+    },
+    flushHidden: function() {
+      if (document.visibilityState === 'hidden') TavikJournal.store();
+    },
+    // The program is stopped: the keys so far are stored, and nothing more
+    // is written; the page's listeners go with the program, which they
+    // would keep.
+    close: function() {
+      TavikJournal.store();
+      TavikJournal.dropped = true;
+      TavikJournal.unlisten();
+    },
+    unlisten: function() {
+      if (!TavikJournal.listening) return;
+      TavikJournal.listening = false;
+      window.removeEventListener('pagehide', TavikJournal.flush);
+      document.removeEventListener('visibilitychange', TavikJournal.flushHidden);
     },
     // The tokens go into the stored text only at the store, once the
     // browser is idle: on the way from a key to the canvas a token is only
@@ -264,8 +332,12 @@ mergeInto(LibraryManager.library, {
   // is the most bytes a puzzle file may take, Module.checkPuzzle(bytes) what
   // is wrong with the file in the reader's words ("" when it reads).
   $TavikPuzzleCheck__deps: ['malloc', 'free'],
+  // Module.saveNameOf(bytes) is the name of the save of the puzzle a
+  // program handed these bytes plays (bytes null: the built-in puzzle's),
+  // which the page keeps its journal by.
   $TavikPuzzleCheck__postset:
-      "Module['puzzleLimit'] = TavikPuzzleCheck.limit; Module['checkPuzzle'] = TavikPuzzleCheck.check;",
+      "Module['puzzleLimit'] = TavikPuzzleCheck.limit; Module['checkPuzzle'] = TavikPuzzleCheck.check;" +
+      "Module['saveNameOf'] = TavikPuzzleCheck.saveName;",
   $TavikPuzzleCheck: {
     limit: function() {
       return _tavik_web_puzzle_limit();
@@ -276,6 +348,14 @@ mergeInto(LibraryManager.library, {
       var error = UTF8ToString(_tavik_web_check_puzzle(data, bytes.length));
       _free(data);
       return error;
+    },
+    saveName: function(bytes) {
+      if (!bytes) return UTF8ToString(_tavik_web_save_name(0, -1));
+      var data = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, data);
+      var name = UTF8ToString(_tavik_web_save_name(data, bytes.length));
+      _free(data);
+      return name;
     },
   },
 
@@ -426,17 +506,19 @@ mergeInto(LibraryManager.library, {
   // right after the handler that woke it. Otherwise Asyncify unwinds the
   // program here and rewinds it when woken, within that handler.
   $TavikSleep__deps: ['$TavikPage'],
+  // The wait returns 1 when the page has stopped the program, which then
+  // unwinds, else 0.
   $TavikSleep: function(milliseconds, wakeUp) {
     var seam = Module['tavik'];
-    var done = function() {
+    var done = function(stopped) {
       if (TavikPage.wake !== done) return;
       TavikPage.wake = null;
       if (TavikPage.timer !== null) clearTimeout(TavikPage.timer);
       TavikPage.timer = null;
       seam.waiting = false;
-      wakeUp();
+      wakeUp(stopped === 1 ? 1 : 0);
     };
-    if (TavikPage.stopped) return;
+    if (TavikPage.stopped) return wakeUp(1);
     if (milliseconds >= 0) TavikPage.timer = setTimeout(done, milliseconds);
     TavikPage.wake = done;
     TavikPage.untilInput = milliseconds < 0;
@@ -466,15 +548,15 @@ mergeInto(LibraryManager.library, {
     Module['page'].ended();
   },
 
-  tavik_web_storage_read__deps: ['$TavikStorage', 'malloc'],
+  tavik_web_storage_read__deps: ['$TavikStorage', '$TavikStorageStatus', 'malloc'],
   tavik_web_storage_read: function(name, bytesOut, sizeOut) {
     var found = TavikStorage.read(UTF8ToString(name));
-    if (found.status !== 0) return found.status;
+    if (found.status !== TavikStorageStatus.done) return found.status;
     var data = _malloc(Math.max(1, found.bytes.length));
     HEAPU8.set(found.bytes, data);
     HEAP32[bytesOut >> 2] = data;
     HEAP32[sizeOut >> 2] = found.bytes.length;
-    return 0;
+    return TavikStorageStatus.done;
   },
 
   tavik_web_storage_replace__deps: ['$TavikStorage'],

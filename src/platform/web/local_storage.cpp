@@ -1,30 +1,17 @@
 #include "platform/web/local_storage.h"
 
-#include <cerrno>
+#include <emscripten/emscripten.h>
+
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/web/browser.h"
+#include "platform/web/storage/storage_status.h"
 
 namespace tavik {
 
 namespace {
-
-// The errno a storage call's status stands for.
-int errno_of(int status) {
-    switch (status) {
-        case 0:
-            return 0;
-        case 1:
-            return ENOENT;
-        case 3:
-            return ENOSPC;
-        case 4:
-            return EIO;
-        default:
-            return EACCES;
-    }
-}
 
 // A file is one entry; the storage replaces an entry in one step or not at
 // all, which is the whole of the promise a replace makes.
@@ -45,22 +32,14 @@ class LocalStorageFileSystem final : public FileSystem {
     ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override {
         const int status =
             tavik_web_storage_replace(name.c_str(), contents.data(), int(contents.size()));
-        if (status == 0) return {};
-        return {errno_of(status), "store"};
+        if (status == int(StorageStatus::done)) return {};
+        return {storage_errno(status), "store"};
     }
 
     // The storage's own words: a player of the page has no file system.
     std::string describe(int error) const override {
-        switch (error) {
-            case ENOSPC:
-                return "the browser's storage for this page is full";
-            case EIO:
-                return "the browser's stored copy is damaged";
-            case EACCES:
-                return "this browser does not let the page use its storage";
-            default:
-                return FileSystem::describe(error);
-        }
+        if (const auto words = storage_words(error)) return std::string(*words);
+        return FileSystem::describe(error);
     }
 
   private:
@@ -68,9 +47,9 @@ class LocalStorageFileSystem final : public FileSystem {
         char* data = nullptr;
         int size = 0;
         const int status = tavik_web_storage_read(name.c_str(), &data, &size);
-        if (status == 0) bytes.assign(data, size_t(size));
+        if (status == int(StorageStatus::done)) bytes.assign(data, size_t(size));
         std::free(data);
-        return errno_of(status);
+        return storage_errno(status);
     }
 };
 
@@ -82,3 +61,12 @@ FileSystem& local_storage_file_system() {
 }
 
 }  // namespace tavik
+
+// The page's words for a storage status code, from the one table ("" for
+// done or a code not in it).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavik_web_storage_words(int code) {
+    static std::string words;
+    const auto row = tavik::storage_status(code);
+    words = row ? std::string(row->words) : std::string();
+    return words.c_str();
+}

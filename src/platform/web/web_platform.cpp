@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.h"
 #include "platform/presenter.h"
 #include "platform/web/browser.h"
 #include "platform/web/keys/keys.h"
@@ -273,6 +274,10 @@ void WebPlatform::take_events(Keyboard& keyboard, Screen&) {
     deliver(keyboard);
 }
 
+// Each wait hands the tab back. A program the page has stopped meanwhile
+// ends at the wait, unwinding to main, with nothing written and its last
+// screen left as it is. (Only the functions Asyncify is told of may wait:
+// the waits are here, not in a helper.)
 void WebPlatform::sleep(Keyboard& keyboard, Screen& screen,
                         std::optional<std::chrono::milliseconds> limit) {
     if (limit) {
@@ -283,7 +288,7 @@ void WebPlatform::sleep(Keyboard& keyboard, Screen& screen,
         // pause at once; a click does not (the page wakes no pause for one).
         deliver(keyboard);
         if (keyboard.has_pending_key() || close_pending()) return;
-        tavik_web_sleep(int(limit->count()));
+        if (tavik_web_sleep(int(limit->count())) != 0) throw ProgramEnd{0};
         deliver(keyboard);
         return;
     }
@@ -294,7 +299,7 @@ void WebPlatform::sleep(Keyboard& keyboard, Screen& screen,
             continue;
         }
         present(screen);
-        tavik_web_sleep(until_input);
+        if (tavik_web_sleep(until_input) != 0) throw ProgramEnd{0};
         deliver(keyboard);
     }
 }

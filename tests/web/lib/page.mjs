@@ -3,8 +3,10 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { after, before } from "node:test";
 import puppeteer from "puppeteer-core";
 
+import { serve } from "../../../web/serve.mjs";
 import { findChromium } from "./chromium.mjs";
 import { assertViewShowsScreen } from "./view.mjs";
 
@@ -37,6 +39,24 @@ export async function launch() {
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// The page in `folder` served and a browser, for the tests of one file:
+// started before them and stopped after them. Returns {server, browser},
+// filled in once they have started.
+export function servedPage(folder) {
+  const shared = {};
+  let chromium = null;
+  before(async () => {
+    shared.server = await serve(folder);
+    chromium = await launch();
+    shared.browser = chromium.browser;
+  });
+  after(async () => {
+    await chromium?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // Runs in the page before anything of its own: counts keydowns and pointer
