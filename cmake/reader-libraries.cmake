@@ -37,6 +37,10 @@ target_compile_definitions(tavik_pugixml PUBLIC PUGIXML_NO_XPATH PUGIXML_NO_EXCE
 add_library(tavik_minizip STATIC ${minizip_dir}/unzip.c ${minizip_dir}/ioapi.c)
 target_include_directories(tavik_minizip SYSTEM PUBLIC ${minizip_dir})
 target_compile_definitions(tavik_minizip PRIVATE NOUNCRYPT USE_FILE32API)
+if(EMSCRIPTEN)
+    set_source_files_properties(${minizip_dir}/ioapi.c PROPERTIES COMPILE_OPTIONS
+        "-include;${CMAKE_CURRENT_LIST_DIR}/minizip-no-files.h")
+endif()
 if(WIN32)
     pkg_check_modules(ZLIB_WINDOWS REQUIRED IMPORTED_TARGET zlib)
     target_link_libraries(tavik_minizip PUBLIC PkgConfig::ZLIB_WINDOWS)
