@@ -127,8 +127,8 @@ void check_small_game(const std::string& bytes) {
     Game game(screen, keyboard, errors, platform, files, p);
     screen.set_mode(Mode::graphics);
     game.fill_clues();
-    game.build_glyphs();
-    game.draw_board();
+    game.view.build_glyphs();
+    game.view.draw_board();
     try {
         game.restore_progress();
     } catch (const HeadlessPlatform::ScriptEnded&) {
@@ -153,8 +153,9 @@ void check_small_game(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    static const std::string save_name = puzzle::save_name(puzzle::builtin_puzzle());
     MemoryFiles files;
-    files.files[save_file_name] = bytes;
+    files.files[save_name] = bytes;
 
     // The board as the key loop finds it, drawn once and copied for each run.
     static ErrorTrap errors;
@@ -165,9 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Game game(screen, keyboard, errors, platform, posix_file_system());
         screen.set_mode(Mode::graphics);
         game.fill_clues();
-        game.build_glyphs();
-        game.draw_board();
-        game.draw_clue_labels();
+        game.view.build_glyphs();
+        game.view.draw_board();
+        game.view.draw_clue_labels();
         game.draw_advert_panel();
         return screen;
     }();
@@ -177,21 +178,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Screen screen(board);
     Game game(screen, keyboard, errors, platform, files);
     game.fill_clues();
-    game.build_glyphs();
-    game.cursor_x = 69;
-    game.cursor_y = 35;
-    game.current_cell = 1;
+    game.view.build_glyphs();
+    game.view.place_cursor(1);
     try {
         game.restore_progress();
     } catch (const HeadlessPlatform::ScriptEnded&) {
         std::abort();  // the prompt asked for more than one key
     }
 
-    check(game.current_cell >= 1 && game.current_cell <= 125);
+    check(game.current_cell() >= 1 && game.current_cell() <= 125);
     bool any = false;
     for (int i = 1; i <= 125; ++i) {
-        check(game.letters[size_t(i)].size() <= 1);
-        any |= !game.letters[size_t(i)].empty();
+        check(game.board().entry(i).size() <= 1);
+        any |= !game.board().entry(i).empty();
     }
     if (game.has_progress == 0) check(!any);
     // The prompt took its key exactly when the file held progress.
@@ -199,10 +198,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     game.write_save_file();
     check(game.exit_status() == 0);
-    const std::string& saved = files.files[save_file_name];
+    const std::string& saved = files.files[save_name];
     check(files.files.size() == 1);
     check(saved.size() >= 132 && saved.size() <= 134);
-    const std::string number = ' ' + std::to_string(game.current_cell) + " \r\n";
+    const std::string number = ' ' + std::to_string(game.current_cell()) + " \r\n";
     check(saved.substr(125) == "\r\n" + number);
     if (game.has_progress == 1) {
         // The first line, up to its end or the first 125 bytes, comes back.

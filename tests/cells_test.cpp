@@ -1,6 +1,6 @@
-// The cell table worked out from a puzzle: for the built-in puzzle it must be
-// exactly the fixed tables the game was built on; for others, the rules on
-// small hand-made grids.
+// The cell table worked out from a puzzle: the rules on small hand-made
+// grids (the built-in puzzle's is checked against its picture in
+// grid_test.cpp, navigation_test.cpp and clues_test.cpp).
 #include "puzzle/cells.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/builtin.h"
-#include "puzzle/clues.h"
-#include "puzzle/content.h"
-#include "puzzle/grid.h"
-#include "puzzle/navigation.h"
 #include "puzzle_fixtures.h"
 
 namespace tavik::puzzle {
@@ -21,46 +16,6 @@ namespace {
 // A puzzle from rows of '#' (block) and letters, with no entries.
 Puzzle grid_of(const std::vector<std::string>& rows) {
     return testing::puzzle_of_rows(rows);
-}
-
-TEST(BuiltinCells, TheTableFromThePuzzleIsTheFixedOne) {
-    const Puzzle& puzzle = builtin_puzzle();
-    EXPECT_TRUE(puzzle.builtin);
-    const CellTable table = make_cell_table(puzzle);
-    ASSERT_EQ(table.count, cell_count);
-    for (int cell = 1; cell <= cell_count; ++cell) {
-        SCOPED_TRACE("cell " + std::to_string(cell));
-        EXPECT_EQ(table.squares[size_t(cell)], cell_squares[size_t(cell)]);
-        EXPECT_EQ(table.right[size_t(cell)], right_successors[size_t(cell)]);
-        EXPECT_EQ(table.left[size_t(cell)], left_successors[size_t(cell)]);
-        EXPECT_EQ(table.down[size_t(cell)], down_successors[size_t(cell)]);
-        EXPECT_EQ(table.up[size_t(cell)], up_successors[size_t(cell)]);
-        EXPECT_EQ(table.across_of[size_t(cell)], across_index_by_cell[size_t(cell)]);
-        EXPECT_EQ(table.down_of[size_t(cell)], down_index_by_cell[size_t(cell)]);
-    }
-    for (int row = 1; row <= grid_size; ++row)
-        for (int column = 1; column <= grid_size; ++column)
-            EXPECT_EQ(table.cell_at(row, column), cell_at[size_t(row)][size_t(column)]);
-    // Every numbered cell and no other carries its number.
-    std::vector<int> labelled(size_t(cell_count) + 1, 0);
-    for (int number = 1; number <= clue_number_count; ++number)
-        labelled[size_t(numbered_cells[size_t(number)])] = number;
-    for (int cell = 1; cell <= cell_count; ++cell)
-        EXPECT_EQ(table.label[size_t(cell)], labelled[size_t(cell)]) << cell;
-
-    const auto same_words = [](const std::vector<PlayWord>& words, const auto& fixed,
-                               const auto& texts) {
-        ASSERT_EQ(words.size(), fixed.size());
-        for (size_t i = 1; i < words.size(); ++i) {
-            EXPECT_EQ(words[i].number, fixed[i].number) << i;
-            EXPECT_EQ(words[i].clue, texts[i - 1]) << i;
-            ASSERT_EQ(words[i].cells.size(), size_t(fixed[i].length)) << i;
-            for (size_t k = 0; k < words[i].cells.size(); ++k)
-                EXPECT_EQ(words[i].cells[k], fixed[i].cells[k]) << i;
-        }
-    };
-    same_words(table.across, across_words, across_clue_texts);
-    same_words(table.down_words, down_words, down_clue_texts);
 }
 
 TEST(PuzzleCells, WordsSuccessorsAndNumbersOfASmallGrid) {

@@ -1,8 +1,6 @@
-// Numbering, words and the two clue panels. The tables are checked against a
-// numbering derived here from the picture of the black squares; the panels
-// are read back off the screen glyph by glyph.
-#include "puzzle/clues.h"
-
+// Numbering, words and the two clue panels. The built-in puzzle's cell table
+// is checked against a numbering derived here from the picture of the black
+// squares; the panels are read back off the screen glyph by glyph.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +9,10 @@
 
 #include "grid_pattern.h"
 #include "harness.h"
+#include "puzzle/builtin.h"
+#include "puzzle/cells.h"
 #include "puzzle/content.h"
-#include "puzzle/grid.h"
+#include "puzzle_fixtures.h"
 #include "screen_reading.h"
 
 namespace tavik {
@@ -20,76 +20,45 @@ namespace {
 
 using testing::is_white;
 
-struct DerivedWord {
-    int number;
-    std::vector<int> cells;
-};
-
-// The numbering as a solver does it: in reading order, a white square gets
-// the next number when it starts a word of two or more squares either way.
-struct DerivedNumbering {
-    std::vector<int> numbered_cells{0};
-    std::vector<DerivedWord> across, down;
-
-    DerivedNumbering() {
-        int cell_of[15][15] = {};
-        int n = 0;
-        for (int r = 1; r <= 13; ++r)
-            for (int c = 1; c <= 13; ++c)
-                if (is_white(r, c)) cell_of[r][c] = ++n;
-        int number = 0;
-        for (int r = 1; r <= 13; ++r) {
-            for (int c = 1; c <= 13; ++c) {
-                if (!is_white(r, c)) continue;
-                const bool starts_across = !is_white(r, c - 1) && is_white(r, c + 1);
-                const bool starts_down = !is_white(r - 1, c) && is_white(r + 1, c);
-                if (!starts_across && !starts_down) continue;
-                numbered_cells.push_back(cell_of[r][c]);
-                ++number;
-                if (starts_across) {
-                    DerivedWord w{number, {}};
-                    for (int k = c; is_white(r, k); ++k) w.cells.push_back(cell_of[r][k]);
-                    across.push_back(w);
-                }
-                if (starts_down) {
-                    DerivedWord w{number, {}};
-                    for (int k = r; is_white(k, c); ++k) w.cells.push_back(cell_of[k][c]);
-                    down.push_back(w);
-                }
-            }
-        }
-    }
-};
+using DerivedWord = testing::PatternWord;
+using DerivedNumbering = testing::PatternNumbering;
 
 void expect_words(const std::vector<DerivedWord>& derived,
-                  const std::array<puzzle::Word, 30>& words,
-                  const std::array<int16_t, 126>& index_by_cell, const char* direction) {
+                  const std::vector<puzzle::PlayWord>& words,
+                  const std::vector<int16_t>& index_by_cell,
+                  const std::array<std::string_view, 29>& clues, const char* direction) {
     ASSERT_EQ(derived.size(), 29u) << direction;
+    ASSERT_EQ(words.size(), 30u) << direction;
     std::vector<int> expected_index(126, 0);
     for (size_t i = 0; i < derived.size(); ++i) {
-        const puzzle::Word& word = words[i + 1];
+        const puzzle::PlayWord& word = words[i + 1];
         EXPECT_EQ(word.number, derived[i].number) << direction << " " << i + 1;
-        ASSERT_EQ(word.length, int(derived[i].cells.size())) << direction << " " << i + 1;
-        for (int k = 0; k < word.length; ++k) {
-            EXPECT_EQ(word.cells[k], derived[i].cells[size_t(k)]) << direction << " " << i + 1;
-            expected_index[size_t(derived[i].cells[size_t(k)])] = int(i + 1);
+        EXPECT_EQ(word.clue, clues[i]) << direction << " " << i + 1;
+        ASSERT_EQ(word.cells.size(), derived[i].cells.size()) << direction << " " << i + 1;
+        for (size_t k = 0; k < word.cells.size(); ++k) {
+            EXPECT_EQ(word.cells[k], derived[i].cells[k]) << direction << " " << i + 1;
+            expected_index[size_t(derived[i].cells[k])] = int(i + 1);
         }
     }
-    for (int cell = 1; cell <= 125; ++cell)
-        EXPECT_EQ(index_by_cell[cell], expected_index[size_t(cell)]) << direction << " " << cell;
+    for (size_t cell = 1; cell <= 125; ++cell)
+        EXPECT_EQ(index_by_cell[cell], expected_index[cell]) << direction << " " << cell;
 }
 
-TEST(Numbering, TablesMatchTheNumberingDerivedFromTheBlackSquares) {
+TEST(Numbering, TheBuiltInCellsMatchTheNumberingDerivedFromTheBlackSquares) {
     const DerivedNumbering derived;
+    const puzzle::CellTable table = puzzle::make_cell_table(puzzle::builtin_puzzle());
     ASSERT_EQ(derived.numbered_cells.size(), 51u);
+    std::vector<int> labelled(126, 0);
     for (int number = 1; number <= 50; ++number)
-        EXPECT_EQ(puzzle::numbered_cells[number], derived.numbered_cells[size_t(number)]) << number;
-    expect_words(derived.across, puzzle::across_words, puzzle::across_index_by_cell, "across");
-    expect_words(derived.down, puzzle::down_words, puzzle::down_index_by_cell, "down");
+        labelled[size_t(derived.numbered_cells[size_t(number)])] = number;
+    for (size_t cell = 1; cell <= 125; ++cell) EXPECT_EQ(table.label[cell], labelled[cell]) << cell;
+    expect_words(derived.across, table.across, table.across_of, puzzle::across_clue_texts,
+                 "across");
+    expect_words(derived.down, table.down_words, table.down_of, puzzle::down_clue_texts, "down");
     // The cells without a word in one direction.
-    for (int cell = 1; cell <= 125; ++cell) {
-        EXPECT_EQ(puzzle::across_index_by_cell[cell] == 0, cell == 45 || cell == 81) << cell;
-        EXPECT_EQ(puzzle::down_index_by_cell[cell] == 0, cell == 61 || cell == 65) << cell;
+    for (size_t cell = 1; cell <= 125; ++cell) {
+        EXPECT_EQ(table.across_of[cell] == 0, cell == 45 || cell == 81) << cell;
+        EXPECT_EQ(table.down_of[cell] == 0, cell == 61 || cell == 65) << cell;
     }
 }
 
@@ -102,7 +71,7 @@ class CluePanels : public ::testing::Test {
 
     // Puts the cursor's data on `cell` the way the key loop does.
     void place(int cell) {
-        game.current_cell = int16_t(cell);
+        game.take(board::Edit::cursor_to(cell, board::Direction::across));
         game.place_cursor();
     }
     // Number field (columns 4..5) and text field (columns 8..39) of a clue line.
@@ -187,13 +156,15 @@ TEST_F(CluePanels, LookupsOffTheirTablesWriteNothing) {
     game.down_index = 9;
     game.across_number = 11;
     game.down_number = 12;
-    for (int bad : {0, 126, -1}) {
-        game.current_cell = int16_t(bad);
-        game.across_index_of();
-        game.down_index_of();
-        EXPECT_EQ(game.across_index, 7) << bad;
-        EXPECT_EQ(game.down_index, 9) << bad;
-    }
+    // Only a board without a white square has its cursor on no cell.
+    const puzzle::Puzzle blocks = testing::puzzle_of_rows({"###", "###", "###"});
+    testing::GameHarness none{blocks};
+    none.game.across_index = 7;
+    none.game.down_index = 9;
+    none.game.across_index_of();
+    none.game.down_index_of();
+    EXPECT_EQ(none.game.across_index, 7);
+    EXPECT_EQ(none.game.down_index, 9);
     for (int bad : {0, 30, -1}) {
         game.across_index = int16_t(bad);
         game.down_index = int16_t(bad);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "grid_pattern.h"
 #include "harness.h"
 #include "pixels.h"
-#include "puzzle/clues.h"
 #include "screen/text.h"
 
 namespace tavik::testing {
@@ -37,7 +37,7 @@ TEST(Editing, OverTypingLeavesOnlyTheNewLetterAndKeepsLinesAndLabel) {
     over.game().type_letter("Q");
     direct.game().type_letter("Q");
 
-    EXPECT_EQ(over.game().letters[1], "Q");
+    EXPECT_EQ(over.game().board().entry(1), "Q");
     EXPECT_NE(differing(with_o, over.pixels()), 0) << "O and Q look the same";
     // Nothing of the O is left: the cell looks as if Q had been typed at once.
     EXPECT_EQ(differing(over.pixels(), direct.pixels()), 0);
@@ -76,30 +76,27 @@ TEST(Editing, OverTypingLeavesOnlyTheNewLetterAndKeepsLinesAndLabel) {
 TEST(Editing, SpaceRepaintsTheCellAndTheCursor) {
     Board fresh, board;
     Game& game = board.game();
-    ASSERT_TRUE(cursor_shown(board.h.screen, game.cursor_x, game.cursor_y));
+    ASSERT_TRUE(cursor_shown(board.h.screen, game.view.cursor_x, game.view.cursor_y));
 
     // On an empty cell whose cursor has gone, Space brings the cursor back.
-    game.erase_cursor();
-    EXPECT_FALSE(cursor_shown(board.h.screen, game.cursor_x, game.cursor_y));
+    game.view.erase_cursor();
+    EXPECT_FALSE(cursor_shown(board.h.screen, game.view.cursor_x, game.view.cursor_y));
     game.erase_letter();
-    EXPECT_TRUE(cursor_shown(board.h.screen, game.cursor_x, game.cursor_y));
-    EXPECT_EQ(game.letters[1], "");
+    EXPECT_TRUE(cursor_shown(board.h.screen, game.view.cursor_x, game.view.cursor_y));
+    EXPECT_EQ(game.board().entry(1), "");
     EXPECT_EQ(differing(fresh.pixels(), board.pixels()), 0);
 
     // On a letter it leaves the cell as it was before the letter.
     game.type_letter("W");
     game.erase_letter();
-    EXPECT_EQ(game.letters[1], "");
+    EXPECT_EQ(game.board().entry(1), "");
     EXPECT_EQ(differing(fresh.pixels(), board.pixels()), 0);
-    EXPECT_EQ(game.current_cell, 1);
+    EXPECT_EQ(game.current_cell(), 1);
 }
 
 // The cursor taken to `cell` as an arrow key takes it.
 void go_to(Game& game, int cell) {
-    game.erase_cursor();
-    game.current_cell = int16_t(cell);
-    game.place_cursor();
-    game.draw_cursor();
+    game.apply(board::Edit::cursor_to(cell, board::Direction::across));
 }
 
 // The pixels of a cell and its grid lines.
@@ -118,11 +115,12 @@ std::vector<uint8_t> cell_pixels(const Screen& screen, int cell) {
 // over-typing, the cell looks as it did on the fresh board, and nothing else
 // of the board changes.
 TEST(Editing, ClearingACellLeavesItsClueNumberWhole) {
+    const std::vector<int> numbered = pattern_numbered_cells();
     Board board;
     Game& game = board.game();
     for (int number = 1; number <= 50; ++number) {
         SCOPED_TRACE("clue number " + std::to_string(number));
-        const int cell = puzzle::numbered_cells[size_t(number)];
+        const int cell = numbered[size_t(number)];
         go_to(game, cell);
         const std::vector<uint8_t> fresh = cell_pixels(board.h.screen, cell);
         game.type_letter("A");  // touches no number
@@ -141,7 +139,7 @@ TEST(Editing, ClearingACellLeavesItsClueNumberWhole) {
         game.erase_letter();
     }
     Board untouched;
-    go_to(untouched.game(), game.current_cell);
+    go_to(untouched.game(), game.current_cell());
     EXPECT_EQ(differing(board.pixels(), untouched.pixels()), 0);
 }
 
@@ -159,14 +157,14 @@ TEST(Editing, KeysThroughTheKeyLoop) {
 
     auto [d1, lower] = board_after("A");
     auto [d2, upper] = board_after("a");
-    EXPECT_EQ(lower->game.letters[1], "A");
+    EXPECT_EQ(lower->game.board().entry(1), "A");
     EXPECT_EQ(differing(lower->screen.pixels(), upper->screen.pixels()), 0);
 
     // Letters never move the cursor: each one replaces the last.
     auto [d3, typed] = board_after("a b c");
-    EXPECT_EQ(typed->game.current_cell, 1);
-    EXPECT_EQ(typed->game.letters[1], "C");
-    for (int i = 2; i <= 125; ++i) EXPECT_EQ(typed->game.letters[size_t(i)], "") << i;
+    EXPECT_EQ(typed->game.current_cell(), 1);
+    EXPECT_EQ(typed->game.board().entry(1), "C");
+    for (int i = 2; i <= 125; ++i) EXPECT_EQ(typed->game.board().entry(i), "") << i;
     auto [d4, only_c] = board_after("c");
     EXPECT_EQ(differing(typed->screen.pixels(), only_c->screen.pixels()), 0);
 
@@ -175,7 +173,7 @@ TEST(Editing, KeysThroughTheKeyLoop) {
     auto [d6, ignored] =
         board_after("1 - = <Enter> <Tab> <Backspace> <F1> <Home> <PgDn> <KP5> [ @");
     EXPECT_EQ(differing(fresh->screen.pixels(), ignored->screen.pixels()), 0);
-    for (int i = 1; i <= 125; ++i) EXPECT_EQ(ignored->game.letters[size_t(i)], "") << i;
+    for (int i = 1; i <= 125; ++i) EXPECT_EQ(ignored->game.board().entry(i), "") << i;
 }
 
 // Only a damaged save file can put other bytes into the store; they must
@@ -184,19 +182,19 @@ TEST(Editing, NoGlyphOutsideTheLetters) {
     Board fresh, board;
     Game& game = board.game();
     for (int code : {0, 1, 64, 91, 96, 97, 122, 128, 200, 255}) {
-        game.letter_colour = 1;
-        game.glyph_letter = text::chr(code);
-        board.h.screen.plot(Point::at(game.cursor_x + 1, game.cursor_y - 2), 7);
-        game.draw_letter();
+        game.view.letter_colour = 1;
+        game.view.glyph_letter = text::chr(code);
+        board.h.screen.plot(Point::at(game.view.cursor_x + 1, game.view.cursor_y - 2), 7);
+        game.view.draw_letter();
         EXPECT_EQ(differing(fresh.pixels(), board.pixels()), 0) << code;
     }
-    // A cell index outside the board writes nothing into the store.
-    for (int16_t cell : {int16_t(0), int16_t(126), int16_t(-1)}) {
-        game.current_cell = cell;
-        game.type_letter("E");
-        game.erase_letter();
+    // A square outside the board takes no edit and draws nothing.
+    for (int cell : {0, 126, -1}) {
+        EXPECT_FALSE(game.apply(board::Edit::set(cell, "E"))) << cell;
+        EXPECT_FALSE(game.apply(board::Edit::erase(cell))) << cell;
     }
-    for (int i = 0; i <= 125; ++i) EXPECT_EQ(game.letters[size_t(i)], "") << i;
+    for (int i = 0; i <= 125; ++i) EXPECT_EQ(game.board().entry(i), "") << i;
+    EXPECT_EQ(differing(fresh.pixels(), board.pixels()), 0);
 }
 
 }  // namespace

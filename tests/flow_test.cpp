@@ -22,8 +22,8 @@ struct FlowTest : ::testing::Test {
 
 // Whether any letter is on the board.
 bool board_empty(const Game& game) {
-    for (size_t cell = 1; cell <= 125; ++cell)
-        if (!game.letters[cell].empty()) return false;
+    for (int cell = 1; cell <= 125; ++cell)
+        if (!game.board().entry(cell).empty()) return false;
     return true;
 }
 
@@ -32,9 +32,9 @@ TEST_F(FlowTest, StartUpLeavesPlayOnCellOneWithLocksSet) {
     h.keys("x");  // the title key; the script ends at the key loop's first poll
     ASSERT_EQ(h.run(), Ended::script);
     const Game& g = h.game;
-    EXPECT_EQ(g.current_cell, 1);
-    EXPECT_EQ(g.cursor_x, 69);
-    EXPECT_EQ(g.cursor_y, 35);
+    EXPECT_EQ(g.current_cell(), 1);
+    EXPECT_EQ(g.view.cursor_x, 69);
+    EXPECT_EQ(g.view.cursor_y, 35);
     EXPECT_EQ(g.across_index, 1);
     EXPECT_EQ(g.down_index, 1);
     EXPECT_EQ(g.follow_clues, 1);
@@ -79,9 +79,9 @@ TEST_F(FlowTest, IgnoredKeysChangeNothing) {
     ASSERT_EQ(h.run(), Ended::script);
     EXPECT_EQ(differing(h.shots.at("before"), h.shots.at("after")), 0);
     EXPECT_EQ(h.shot_generations.at("before"), h.shot_generations.at("after"));  // no redraw
-    EXPECT_EQ(h.game.current_cell, 2);
-    EXPECT_EQ(h.game.letters[1], "B");
-    EXPECT_EQ(h.game.letters[2], "");
+    EXPECT_EQ(h.game.current_cell(), 2);
+    EXPECT_EQ(h.game.board().entry(1), "B");
+    EXPECT_EQ(h.game.board().entry(2), "");
     EXPECT_EQ(h.game.quit_requested, 0);
 }
 
@@ -96,8 +96,8 @@ TEST_F(FlowTest, LettersAreWrittenInUpperCaseWhateverTheLocks) {
         GameHarness h;
         h.keys(std::string("x ") + c.keys + " <shot:typed>");
         ASSERT_EQ(h.run(), Ended::script) << c.keys;
-        EXPECT_EQ(h.game.letters[1], "B") << c.keys;
-        EXPECT_EQ(h.game.current_cell, 1) << c.keys;  // the cursor does not advance
+        EXPECT_EQ(h.game.board().entry(1), "B") << c.keys;
+        EXPECT_EQ(h.game.current_cell(), 1) << c.keys;  // the cursor does not advance
         if (first.empty()) first = h.shots.at("typed");
         EXPECT_EQ(differing(h.shots.at("typed"), first), 0) << c.keys;
     }
@@ -114,7 +114,7 @@ TEST_F(FlowTest, DispatchRoutesEachKeyKind) {
     EXPECT_NE(differing(h.shots.at("typed"), h.shots.at("empty")), 0);
     EXPECT_EQ(differing(h.shots.at("erased"), h.shots.at("empty")), 0);
     EXPECT_EQ(differing(h.shots.at("back"), h.shots.at("empty")), 0);
-    EXPECT_EQ(h.game.current_cell, 1);
+    EXPECT_EQ(h.game.current_cell(), 1);
     EXPECT_TRUE(board_empty(h.game));
 
     // The keypad arrows, with Num Lock off during play, move like the cursor block.
@@ -122,7 +122,7 @@ TEST_F(FlowTest, DispatchRoutesEachKeyKind) {
     k.keys("x <KP6> <shot:kp> <KP4> <Right> <shot:block>");
     ASSERT_EQ(k.run(), Ended::script);
     EXPECT_EQ(differing(k.shots.at("kp"), k.shots.at("block")), 0);
-    EXPECT_NE(k.game.current_cell, 1);
+    EXPECT_NE(k.game.current_cell(), 1);
 }
 
 TEST_F(FlowTest, BothSolutionKeysShowTheSameSolutionUntilAKey) {
@@ -136,7 +136,7 @@ TEST_F(FlowTest, BothSolutionKeysShowTheSameSolutionUntilAKey) {
     // The key that closes the panel is used up: "7" reached no one else.
     EXPECT_EQ(differing(h.shots.at("closed"), h.shots.at("board")), 0);
     EXPECT_TRUE(board_empty(h.game));
-    EXPECT_EQ(h.game.current_cell, 1);
+    EXPECT_EQ(h.game.current_cell(), 1);
 }
 
 TEST_F(FlowTest, EscDuringPlayGoesThroughTheSavePrompt) {
@@ -153,13 +153,13 @@ TEST_F(FlowTest, EscDuringPlayGoesThroughTheSavePrompt) {
         EXPECT_EQ(end.exit_status, 0);
     }
     EXPECT_FALSE(h.platform.finished());
-    EXPECT_FALSE(std::filesystem::exists(save_file_name));
+    EXPECT_FALSE(std::filesystem::exists("tavik9.sav"));
 
     GameHarness n;
     n.keys("x k <Esc> n");
     ASSERT_EQ(n.run(), Ended::program);
     EXPECT_EQ(n.shot_modes.at("final"), Mode::text);
-    EXPECT_FALSE(std::filesystem::exists(save_file_name));
+    EXPECT_FALSE(std::filesystem::exists("tavik9.sav"));
     // The closing screen undid what the start changed.
     EXPECT_TRUE(n.keyboard.num_lock());
     EXPECT_FALSE(n.keyboard.caps_lock());
@@ -181,8 +181,8 @@ TEST_F(FlowTest, CloseRequestActsAsEscInPlayAndEndsAtAPrompt) {
         EXPECT_EQ(h.game.quit_requested, 1);
         EXPECT_EQ(h.platform.remaining(), 0u) << before;
         EXPECT_EQ(h.shot_modes.at("final"), Mode::text) << before;  // the closing screen
-        EXPECT_TRUE(std::filesystem::exists(save_file_name)) << before;
-        std::filesystem::remove(save_file_name);
+        EXPECT_TRUE(std::filesystem::exists("tavik9.sav")) << before;
+        std::filesystem::remove("tavik9.sav");
 
         GameHarness twice;
         twice.keys(before);
@@ -191,7 +191,7 @@ TEST_F(FlowTest, CloseRequestActsAsEscInPlayAndEndsAtAPrompt) {
         ASSERT_EQ(twice.run(), Ended::program) << before;
         EXPECT_EQ(twice.platform.remaining(), 1u) << before;
         EXPECT_EQ(twice.shot_modes.at("final"), Mode::graphics) << before;  // no closing screen
-        EXPECT_FALSE(std::filesystem::exists(save_file_name)) << before;
+        EXPECT_FALSE(std::filesystem::exists("tavik9.sav")) << before;
     }
     // On the title it ends at once, the keyboard untouched.
     GameHarness t;
@@ -222,8 +222,8 @@ TEST_F(FlowTest, CloseRequestsThatComeTogetherEachCount) {
         const bool answered = closes == 1;
         EXPECT_EQ(h.platform.remaining(), answered ? 0u : 1u) << closes;
         EXPECT_EQ(h.platform.finished(), answered) << closes;
-        EXPECT_EQ(std::filesystem::exists(save_file_name), answered) << closes;
-        std::filesystem::remove(save_file_name);
+        EXPECT_EQ(std::filesystem::exists("tavik9.sav"), answered) << closes;
+        std::filesystem::remove("tavik9.sav");
     }
 }
 

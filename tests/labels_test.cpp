@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "game/builtin_board.h"
+#include "game/glyphs.h"
+#include "grid_pattern.h"
 #include "harness.h"
 #include "pixels.h"
-#include "puzzle/clues.h"
-#include "puzzle/glyphs.h"
-#include "puzzle/grid.h"
 
 namespace tavik {
 namespace {
@@ -38,16 +38,16 @@ Drawn draw_alone(std::string_view macro) {
 
 TEST(Glyphs, BuildGlyphsFillsAllLettersAndFormsRFromP) {
     testing::GameHarness h;
-    h.game.build_glyphs();
-    EXPECT_EQ(h.game.glyphs[18], h.game.glyphs[16] + "f6");
-    EXPECT_EQ(h.game.glyphs[0], "");
+    h.game.view.build_glyphs();
+    EXPECT_EQ(h.game.view.glyphs[18], h.game.view.glyphs[16] + "f6");
+    EXPECT_EQ(h.game.view.glyphs[0], "");
     for (int i = 1; i <= 26; ++i) {
         if (i != 18) {
-            EXPECT_EQ(h.game.glyphs[size_t(i)], puzzle::letter_glyph_texts[size_t(i)]);
+            EXPECT_EQ(h.game.view.glyphs[size_t(i)], letter_glyph_texts[size_t(i)]);
         }
         // Every letter starts with a blind move right and stays in the cap box.
-        EXPECT_EQ(h.game.glyphs[size_t(i)].substr(0, 2), "br") << i;
-        const Drawn d = draw_alone(h.game.glyphs[size_t(i)]);
+        EXPECT_EQ(h.game.view.glyphs[size_t(i)].substr(0, 2), "br") << i;
+        const Drawn d = draw_alone(h.game.view.glyphs[size_t(i)]);
         SCOPED_TRACE(std::string(1, char('A' + i - 1)));
         EXPECT_GT(d.ink.count, 0);
         EXPECT_GE(d.ink.x1, 200);
@@ -60,14 +60,14 @@ TEST(Glyphs, BuildGlyphsFillsAllLettersAndFormsRFromP) {
 TEST(Glyphs, DigitsAreSixTallAndAdvanceToTheNextCharacter) {
     for (int digit = 0; digit <= 9; ++digit) {
         SCOPED_TRACE(digit);
-        const Drawn d = draw_alone(puzzle::digit_glyphs[size_t(digit)]);
+        const Drawn d = draw_alone(digit_glyphs[size_t(digit)]);
         EXPECT_GE(d.ink.x1, 200);
         EXPECT_LE(d.ink.x2, 204);
         EXPECT_EQ(d.ink.y1, 194);
         EXPECT_EQ(d.ink.y2, 200);  // drawn upward from the pen's row
         const int advance = digit == 1 ? 4 : digit == 4 ? 6 : 5;
         EXPECT_EQ(d.pen_x, 200 + advance);
-        EXPECT_EQ(puzzle::digit_advances[size_t(digit)], advance);
+        EXPECT_EQ(digit_advances[size_t(digit)], advance);
         EXPECT_EQ(d.pen_y, 200);
         // A digit never runs into the next one.
         EXPECT_LT(d.ink.x2, d.pen_x);
@@ -75,22 +75,22 @@ TEST(Glyphs, DigitsAreSixTallAndAdvanceToTheNextCharacter) {
 }
 
 TEST(Labels, RowTwoComposesItsNumbersAndMoves) {
-    const auto& d = puzzle::digit_glyphs;
-    EXPECT_EQ(puzzle::compose_label_line(puzzle::label_lines[2]),
+    const auto& d = digit_glyphs;
+    EXPECT_EQ(compose_label_line(label_lines[2]),
               "c0" + std::string(d[9]) + "br138" + std::string(d[1]) + std::string(d[0]) + "br87" +
                   std::string(d[1]) + std::string(d[1]));
-    EXPECT_EQ(puzzle::compose_label_line(puzzle::label_lines[7]),
-              "c0" + std::string(d[2]) + std::string(d[6]));
+    EXPECT_EQ(compose_label_line(label_lines[7]), "c0" + std::string(d[2]) + std::string(d[6]));
 }
 
 TEST(Labels, EachRowListsTheNumbersOfItsCellsLeftToRightAtTheirColumns) {
+    const std::vector<int> numbered = testing::pattern_numbered_cells();
     int labels = 0;
     for (int row = 1; row <= 13; ++row) {
         SCOPED_TRACE("row " + std::to_string(row));
-        const puzzle::LabelLine& line = puzzle::label_lines[size_t(row)];
+        const LabelLine& line = label_lines[size_t(row)];
         std::vector<std::pair<int, int>> expected;  // (number, column)
         for (int number = 1; number <= 50; ++number) {
-            const puzzle::Square s = puzzle::cell_squares[puzzle::numbered_cells[number]];
+            const puzzle::Square s = testing::pattern_square(numbered[size_t(number)]);
             if (s.row == row) expected.push_back({number, s.column});
         }
         std::vector<std::pair<int, int>> listed;
@@ -103,16 +103,21 @@ TEST(Labels, EachRowListsTheNumbersOfItsCellsLeftToRightAtTheirColumns) {
 }
 
 TEST(Labels, ExactlyTheNumberedCellsHaveALabel) {
-    for (int cell = -1; cell <= 126; ++cell) {
+    const std::vector<int> numbered = testing::pattern_numbered_cells();
+    for (int cell = 1; cell <= 125; ++cell) {
         int number = 0;
         for (int n = 1; n <= 50; ++n)
-            if (puzzle::numbered_cells[size_t(n)] == cell) number = n;
-        puzzle::CellLabel label;
-        EXPECT_EQ(puzzle::cell_label(cell, label), number != 0) << cell;
+            if (numbered[size_t(n)] == cell) number = n;
+        CellLabel label;
+        EXPECT_EQ(label_at(testing::pattern_square(cell), label), number != 0) << cell;
         if (number != 0) {
             EXPECT_EQ(label.number, number) << cell;
         }
     }
+    // A square off the grid's rows has none.
+    CellLabel label;
+    EXPECT_FALSE(label_at({0, 3}, label));
+    EXPECT_FALSE(label_at({14, 3}, label));
 }
 
 class BoardLabels : public ::testing::Test {
@@ -123,7 +128,7 @@ class BoardLabels : public ::testing::Test {
         screen.run_macro("s8");  // the header's enlarged logo; the board viewport resets it
         screen.set_viewport(0, 59, 639, 479, 7);
         screen.set_window(0, 0, 639, 479);
-        h.game.draw_clue_labels();
+        h.game.view.draw_clue_labels();
     }
     testing::GameHarness h;
 };
@@ -139,34 +144,36 @@ TEST_F(BoardLabels, FiftyLabelsEachJustInsideTheTopLeftOfItsCell) {
             ASSERT_EQ(colour, 0) << x << "," << y;
             int row = 0, column = 0;
             for (int r = 1; r <= 13; ++r)
-                if (y > board_y(puzzle::row_top(r)) && y < board_y(puzzle::row_top(r + 1))) row = r;
+                if (y > board_y(testing::row_top(r)) && y < board_y(testing::row_top(r + 1)))
+                    row = r;
             // A label that starts right on its cell's left line (46) draws its
             // first stroke over that line; no ink reaches any other line.
             for (int c = 1; c <= 13; ++c)
-                if (x >= puzzle::column_left(c) && x < puzzle::column_left(c + 1)) column = c;
+                if (x >= testing::column_left(c) && x < testing::column_left(c + 1)) column = c;
             ASSERT_TRUE(row && column)
                 << "ink off the squares or on a grid line at " << x << "," << y;
             by_square[{row, column}].insert({x, y});
         }
     }
     EXPECT_EQ(by_square.size(), 50u);
+    const std::vector<int> numbered = testing::pattern_numbered_cells();
 
     for (int number = 1; number <= 50; ++number) {
-        const puzzle::Square s = puzzle::cell_squares[puzzle::numbered_cells[number]];
+        const puzzle::Square s = testing::pattern_square(numbered[size_t(number)]);
         SCOPED_TRACE("label " + std::to_string(number));
         const auto found = by_square.find({s.row, s.column});
         ASSERT_NE(found, by_square.end());
         Ink box;
         for (auto [x, y] : found->second) box.add(x, y);
-        const int left = puzzle::column_left(s.column);
+        const int left = testing::column_left(s.column);
         EXPECT_GE(box.x1, left);
         EXPECT_LE(box.x1, left + 3);
-        const int top = s.row == 1 ? 16 : puzzle::row_top(s.row);  // the inner frame for row 1
+        const int top = s.row == 1 ? 16 : testing::row_top(s.row);  // the inner frame for row 1
         EXPECT_EQ(box.y2, board_y(top + (s.row <= 8 ? 9 : 10)));
 
         // The pixels are those of the number's digits, drawn on their own.
         std::string digits;
-        for (char d : std::to_string(number)) digits += puzzle::digit_glyphs[size_t(d - '0')];
+        for (char d : std::to_string(number)) digits += digit_glyphs[size_t(d - '0')];
         ErrorTrap errors;
         Screen alone{errors};
         alone.plot(Point::at(100, 100), 0);

@@ -1,15 +1,16 @@
-// The arrow keys' successor tables, checked against moves walked here over
-// the picture of the black squares, and the moves and place_cursor on a game.
-#include "puzzle/navigation.h"
-
+// The arrow keys' successors, as the built-in puzzle's cell table has them,
+// checked against moves walked here over the picture of the black squares,
+// and the moves and place_cursor on a game.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "grid_pattern.h"
 #include "harness.h"
-#include "puzzle/grid.h"
+#include "puzzle/builtin.h"
+#include "puzzle/cells.h"
 #include "screen_reading.h"
 
 namespace tavik {
@@ -32,15 +33,16 @@ int walk(int r, int c, int dr, int dc) {
 }
 
 TEST(Successors, AllFourTablesMatchAWalkOverTheGrid) {
+    const puzzle::CellTable t = puzzle::make_cell_table(puzzle::builtin_puzzle());
     struct Direction {
-        const puzzle::Successors& table;
+        const std::vector<int16_t>& table;
         int dr, dc;
         const char* name;
     };
-    const Direction directions[] = {{puzzle::right_successors, 0, 1, "right"},
-                                    {puzzle::left_successors, 0, -1, "left"},
-                                    {puzzle::down_successors, 1, 0, "down"},
-                                    {puzzle::up_successors, -1, 0, "up"}};
+    const Direction directions[] = {{t.right, 0, 1, "right"},
+                                    {t.left, 0, -1, "left"},
+                                    {t.down, 1, 0, "down"},
+                                    {t.up, -1, 0, "up"}};
     int checked = 0;
     for (const Direction& d : directions) {
         int cell = 0;
@@ -48,16 +50,17 @@ TEST(Successors, AllFourTablesMatchAWalkOverTheGrid) {
             for (int c = 1; c <= 13; ++c) {
                 if (!is_white(r, c)) continue;
                 ++cell;
-                EXPECT_EQ(d.table[cell], walk(r, c, d.dr, d.dc)) << d.name << " from " << cell;
-                EXPECT_NE(d.table[cell], cell) << d.name;  // no move stays put
+                EXPECT_EQ(d.table[size_t(cell)], walk(r, c, d.dr, d.dc))
+                    << d.name << " from " << cell;
+                EXPECT_NE(d.table[size_t(cell)], cell) << d.name;  // no move stays put
                 ++checked;
             }
         }
     }
     EXPECT_EQ(checked, 500);
-    for (int cell = 1; cell <= 125; ++cell) {
-        EXPECT_EQ(puzzle::left_successors[puzzle::right_successors[cell]], cell);
-        EXPECT_EQ(puzzle::up_successors[puzzle::down_successors[cell]], cell);
+    for (size_t cell = 1; cell <= 125; ++cell) {
+        EXPECT_EQ(t.left[size_t(t.right[cell])], int(cell));
+        EXPECT_EQ(t.up[size_t(t.down[cell])], int(cell));
     }
 }
 
@@ -69,11 +72,10 @@ class Moves : public ::testing::Test {
         go_to(1);
     }
     void go_to(int cell) {
-        game.current_cell = int16_t(cell);
+        game.take(board::Edit::cursor_to(cell, board::Direction::across));
         game.place_cursor();
     }
     void press(char direction) {
-        game.erase_cursor();  // as the key loop does before every move
         switch (direction) {
             case 'R':
                 game.move_right();
@@ -108,10 +110,12 @@ TEST_F(Moves, WrapAroundsAndSkippedBlackSquares) {
     for (const Case& c : cases) {
         go_to(c.from);
         press(c.direction);
-        EXPECT_EQ(game.current_cell, c.to) << c.from << " " << c.direction;
-        const puzzle::Square s = puzzle::cell_squares[c.to];
-        EXPECT_EQ(game.cursor_x, puzzle::columns[s.column].cursor_x);
-        EXPECT_EQ(game.cursor_y, puzzle::rows[s.row].cursor_y);
+        EXPECT_EQ(game.current_cell(), c.to) << c.from << " " << c.direction;
+        // The anchor of the cell's square: 10 units right of its column's
+        // left line, 20 below its row's top line (21 from row 8).
+        const puzzle::Square s = testing::pattern_square(c.to);
+        EXPECT_EQ(game.view.cursor_x, testing::column_left(s.column) + 10);
+        EXPECT_EQ(game.view.cursor_y, testing::row_top(s.row) + (s.row <= 7 ? 20 : 21));
     }
 }
 
@@ -121,9 +125,9 @@ TEST_F(Moves, SevenPressesGoRoundRowSevenAndColumnSeven) {
         std::set<int> visited;
         for (int i = 0; i < 7; ++i) {
             press(direction);
-            visited.insert(game.current_cell);
+            visited.insert(game.current_cell());
         }
-        EXPECT_EQ(game.current_cell, start) << direction;
+        EXPECT_EQ(game.current_cell(), start) << direction;
         EXPECT_EQ(visited.size(), 7u) << direction;
     }
 }
@@ -132,54 +136,47 @@ TEST_F(Moves, AMoveShowsTheNewCellsAcrossClueNumber) {
     go_to(44);
     EXPECT_EQ(testing::read_text(h.screen, 24, 4, 2, 14), "19");
     press('R');
-    EXPECT_EQ(game.current_cell, 45);
+    EXPECT_EQ(game.current_cell(), 45);
     EXPECT_EQ(testing::read_text(h.screen, 24, 4, 2, 14), "  ");
     EXPECT_EQ(testing::read_text(h.screen, 28, 4, 2, 15), "17");
     press('R');
-    EXPECT_EQ(game.current_cell, 46);
+    EXPECT_EQ(game.current_cell(), 46);
     EXPECT_EQ(testing::read_text(h.screen, 24, 4, 2, 14), "20");
 }
 
 TEST_F(Moves, AMoveRedrawsTheCursorAndLeavesTheLettersAlone) {
-    game.letters[1] = 'Q';
+    game.take(board::Edit::set(1, "Q"));
     go_to(1);
     press('R');
-    EXPECT_EQ(game.current_cell, 2);
+    EXPECT_EQ(game.current_cell(), 2);
     // The underline is under cell 2 and gone from cell 1 (no window: anchors are pixels).
     EXPECT_EQ(h.screen.pixel(93 + 6, 35), 4);
     EXPECT_NE(h.screen.pixel(69 + 6, 35), 4);
     for (int cell = 1; cell <= 125; ++cell)
-        EXPECT_EQ(game.letters[size_t(cell)], cell == 1 ? "Q" : "");
+        EXPECT_EQ(game.board().entry(cell), cell == 1 ? "Q" : "");
 }
 
 TEST_F(Moves, PlacingWithoutFollowingLeavesTheCluesAlone) {
     go_to(11);
     game.follow_clues = 0;
     go_to(61);
-    EXPECT_EQ(game.cursor_x, 117);
-    EXPECT_EQ(game.cursor_y, 179);
+    EXPECT_EQ(game.view.cursor_x, 117);
+    EXPECT_EQ(game.view.cursor_y, 179);
     EXPECT_EQ(game.across_index, 3);
     EXPECT_EQ(game.down_index, 2);
     EXPECT_EQ(testing::read_text(h.screen, 28, 4, 2, 15), " 2");
 }
 
-TEST_F(Moves, ACellOffTheBoardIsNeverUsedAndAMoveLeadsBackToCellOne) {
+TEST_F(Moves, ACellOffTheBoardIsRefusedAndNothingMoves) {
     go_to(61);
     for (int bad : {0, 126, -1, 32767}) {
-        game.current_cell = int16_t(bad);
-        game.place_cursor();  // the lookups write nothing
-        EXPECT_EQ(game.cursor_x, 117) << bad;
-        EXPECT_EQ(game.cursor_y, 179) << bad;
+        EXPECT_FALSE(game.apply(board::Edit::cursor_to(bad, board::Direction::across))) << bad;
+        game.place_cursor();
+        EXPECT_EQ(game.current_cell(), 61) << bad;
+        EXPECT_EQ(game.view.cursor_x, 117) << bad;
+        EXPECT_EQ(game.view.cursor_y, 179) << bad;
         EXPECT_EQ(game.across_index, 15) << bad;
         EXPECT_EQ(game.down_index, 0) << bad;
-    }
-    for (char direction : {'R', 'L', 'D', 'U'}) {
-        game.current_cell = 126;
-        press(direction);
-        EXPECT_EQ(game.current_cell, 1) << direction;
-        EXPECT_EQ(game.cursor_x, 69);
-        EXPECT_EQ(game.cursor_y, 35);
-        EXPECT_EQ(game.across_index, 1);
     }
 }
 

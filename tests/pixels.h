@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "puzzle/grid.h"
+#include "grid_pattern.h"
 #include "screen/screen.h"
 
 namespace tavik::testing {
@@ -36,15 +36,15 @@ struct PixelBox {
 
 // The inside of a cell, between its grid lines.
 inline PixelBox cell_interior(int cell) {
-    const puzzle::Square square = puzzle::cell_squares[size_t(cell)];
-    const int left = puzzle::column_left(square.column), top = puzzle::row_top(square.row);
+    const puzzle::Square square = pattern_square(cell);
+    const int left = column_left(square.column), top = row_top(square.row);
     return {left + 1, board_y(top + 1), left + 23, board_y(top + 23)};
 }
 
 // The lines around a cell: the grid lines on its four sides.
 inline PixelBox cell_outline(int cell) {
-    const puzzle::Square square = puzzle::cell_squares[size_t(cell)];
-    const int left = puzzle::column_left(square.column), top = puzzle::row_top(square.row);
+    const puzzle::Square square = pattern_square(cell);
+    const int left = column_left(square.column), top = row_top(square.row);
     return {left, board_y(top), left + 24, board_y(top + 24)};
 }
 

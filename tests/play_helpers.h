@@ -13,9 +13,9 @@ namespace tavik::testing {
 inline std::string click_on(const Game& game, int cell) {
     const puzzle::Square square = game.cells.squares[size_t(cell)];
     const int x =
-        (game.board.inside_left(square.column) + game.board.inside_right(square.column)) / 2;
-    const int y = 59 + (board_pixel_y(game.board.inside_top(square.row)) +
-                        board_pixel_y(game.board.inside_bottom(square.row))) /
+        (game.geometry.inside_left(square.column) + game.geometry.inside_right(square.column)) / 2;
+    const int y = 59 + (board_pixel_y(game.geometry.inside_top(square.row)) +
+                        board_pixel_y(game.geometry.inside_bottom(square.row))) /
                            2;
     return "<click:" + std::to_string(x) + "," + std::to_string(y) + ">";
 }

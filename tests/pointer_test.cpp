@@ -11,8 +11,8 @@
 #include "grid_pattern.h"
 #include "harness.h"
 #include "pixels.h"
-#include "puzzle/grid.h"
-#include "puzzle/navigation.h"
+#include "puzzle/builtin.h"
+#include "puzzle/cells.h"
 
 namespace tavik::testing {
 namespace {
@@ -32,13 +32,14 @@ std::string click(int x, int y) {
 }
 
 // The shortest way of arrow keys from cell 1 to `target`, found through the
-// successor tables.
+// successors of the built-in puzzle's cells.
 std::string arrows_to(int target) {
-    const std::array<std::pair<const puzzle::Successors*, const char*>, 4> moves = {{
-        {&puzzle::up_successors, "<Up>"},
-        {&puzzle::down_successors, "<Down>"},
-        {&puzzle::left_successors, "<Left>"},
-        {&puzzle::right_successors, "<Right>"},
+    static const puzzle::CellTable t = puzzle::make_cell_table(puzzle::builtin_puzzle());
+    const std::array<std::pair<const std::vector<int16_t>*, const char*>, 4> moves = {{
+        {&t.up, "<Up>"},
+        {&t.down, "<Down>"},
+        {&t.left, "<Left>"},
+        {&t.right, "<Right>"},
     }};
     std::map<int, std::string> way{{1, ""}};
     std::queue<int> next;
@@ -47,8 +48,7 @@ std::string arrows_to(int target) {
         const int cell = next.front();
         next.pop();
         for (const auto& [table, token] : moves) {
-            int16_t to = 0;
-            puzzle::successor_of(*table, int16_t(cell), to);
+            const int to = (*table)[size_t(cell)];
             if (!way.count(to)) {
                 way[to] = way[cell] + " " + token;
                 next.push(to);
@@ -104,32 +104,35 @@ TEST(Pointer, AClickOnACellGivesTheScreenTheArrowKeysGive) {
     add("a few pixels inside the bottom edge", 4, 11, 12, -3);
     for (const Case& c : cases) {
         ASSERT_TRUE(is_white(c.row, c.column)) << c.what;
-        const int cell = puzzle::cell_at[size_t(c.row)][size_t(c.column)];
+        const int cell = pattern_cell(c.row, c.column);
         Played clicked("x " + click(c.x, c.y) + " <shot:s>");
         Played arrowed('x' + arrows_to(cell) + " <shot:s>");
-        EXPECT_EQ(clicked.h.game.current_cell, cell) << c.what;
+        EXPECT_EQ(clicked.h.game.current_cell(), cell) << c.what;
         EXPECT_EQ(differing(clicked.h.shots.at("s"), arrowed.h.shots.at("s")), 0) << c.what;
     }
 
     // Next to a black square: the white neighbours of the first black square
     // with one on either side in its row.
-    for (const puzzle::Square& black : puzzle::black_squares) {
-        const int r = black.row, col = black.column;
-        if (col == 1 || col == 13) continue;
-        const int left = puzzle::cell_at[size_t(r)][size_t(col - 1)];
-        const int right = puzzle::cell_at[size_t(r)][size_t(col + 1)];
-        if (left == 0 || right == 0) continue;
-        for (const auto& [cell, column, dx] :
-             {std::tuple{left, col - 1, -1}, {right, col + 1, 1}}) {
-            const auto [x, y] = inside(r, column, dx, 5);
-            Played clicked("x " + click(x, y) + " <shot:s>");
-            Played arrowed('x' + arrows_to(cell) + " <shot:s>");
-            EXPECT_EQ(clicked.h.game.current_cell, cell);
-            EXPECT_EQ(differing(clicked.h.shots.at("s"), arrowed.h.shots.at("s")), 0)
-                << "beside the black square in row " << r << ", column " << col;
+    bool found = false;
+    for (int r = 1; r <= 13 && !found; ++r) {
+        for (int col = 2; col <= 12 && !found; ++col) {
+            if (is_white(r, col)) continue;
+            const int left = pattern_cell(r, col - 1);
+            const int right = pattern_cell(r, col + 1);
+            if (left == 0 || right == 0) continue;
+            found = true;
+            for (const auto& [cell, column, dx] :
+                 {std::tuple{left, col - 1, -1}, {right, col + 1, 1}}) {
+                const auto [x, y] = inside(r, column, dx, 5);
+                Played clicked("x " + click(x, y) + " <shot:s>");
+                Played arrowed('x' + arrows_to(cell) + " <shot:s>");
+                EXPECT_EQ(clicked.h.game.current_cell(), cell);
+                EXPECT_EQ(differing(clicked.h.shots.at("s"), arrowed.h.shots.at("s")), 0)
+                    << "beside the black square in row " << r << ", column " << col;
+            }
         }
-        break;
     }
+    EXPECT_TRUE(found);
 }
 
 TEST(Pointer, ClicksOffTheWhiteSquaresDrawNothing) {
@@ -154,7 +157,7 @@ TEST(Pointer, ClicksOffTheWhiteSquaresDrawNothing) {
     Played before("x <shot:s>");
     for (const auto& [x, y] : points) {
         Played clicked("x " + click(x, y) + " <shot:s>");
-        EXPECT_EQ(clicked.h.game.current_cell, 1) << x << "," << y;
+        EXPECT_EQ(clicked.h.game.current_cell(), 1) << x << "," << y;
         EXPECT_EQ(clicked.h.shot_generations.at("s"), before.h.shot_generations.at("s"))
             << "drew something for a click at " << x << "," << y;
     }
@@ -189,7 +192,7 @@ TEST(Pointer, AClickAtAnyOtherMomentIsPassedOver) {
             h.keys(i == 0 ? c.with : c.without);
             h.run();
             shots[i] = h.shots;
-            cells[i] = h.game.current_cell;
+            cells[i] = h.game.current_cell();
         }
         EXPECT_EQ(cells[0], cells[1]) << c.what;
         for (const auto& [name, pixels] : shots[1]) {

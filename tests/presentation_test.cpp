@@ -423,7 +423,7 @@ TEST(Presenting, AKeySendsOnlyWhatItChanged) {
         std::vector<Rect> allowed;
         for (int cell : c.cells)
             allowed.push_back(
-                rect_of(cell_outline(cell == cursor_cell ? w.h.game.current_cell : cell)));
+                rect_of(cell_outline(cell == cursor_cell ? w.h.game.current_cell() : cell)));
         if (c.clue_lines) allowed.push_back({0, 16 * 23, 8 * 42, 16 * 29});
         std::vector<Rect> changed, sent;
         for (size_t i = board + 1; i < w.presents.size(); ++i) {

@@ -17,9 +17,9 @@
 #include "fake_file_system.h"
 #include "fault_calls.h"
 #include "file_helpers.h"
+#include "grid_pattern.h"
 #include "harness.h"
 #include "pixels.h"
-#include "puzzle/clues.h"
 #include "screen_reading.h"
 
 namespace tavik::testing {
@@ -82,9 +82,9 @@ std::string text_row(const std::vector<TextCell>& cells, int row) {
 struct Saver {
     explicit Saver(FileSystem& files = posix_file_system()) : h(files) {
         h.game.errors.install();
-        h.game.letters[1] = "A";
-        h.game.letters[125] = "B";
-        h.game.current_cell = 57;
+        h.game.apply(board::Edit::set(1, "A"));
+        h.game.apply(board::Edit::set(125, "B"));
+        h.game.apply(board::Edit::cursor_to(57, board::Direction::across));
     }
     GameHarness h;
 };
@@ -303,9 +303,9 @@ Restored restore(const std::optional<std::string>& bytes, GameHarness& h) {
     if (bytes) write_file("tavik9.sav", *bytes);
     h.keys("x c");
     h.game.start_up();
-    Restored got{h.platform.remaining() == 0, h.game.current_cell, ""};
+    Restored got{h.platform.remaining() == 0, h.game.current_cell(), ""};
     for (int i = 1; i <= 3; ++i)
-        got.first_cells += h.game.letters[size_t(i)].empty() ? "." : h.game.letters[size_t(i)];
+        got.first_cells += h.game.board().entry(i).empty() ? "." : h.game.board().entry(i);
     return got;
 }
 
@@ -354,8 +354,8 @@ TEST_P(ReadFile, RestoresWhatTheFileHolds) {
     EXPECT_EQ(got.cell, c.expected.cell);
     EXPECT_EQ(got.first_cells, c.expected.first_cells);
     EXPECT_EQ(h.game.has_progress, c.expected.prompted ? 1 : 0);
-    for (int i = 1; i <= 125; ++i) EXPECT_LE(h.game.letters[size_t(i)].size(), 1u) << i;
-    EXPECT_TRUE(cursor_shown(h.screen, h.game.cursor_x, h.game.cursor_y));
+    for (int i = 1; i <= 125; ++i) EXPECT_LE(h.game.board().entry(i).size(), 1u) << i;
+    EXPECT_TRUE(cursor_shown(h.screen, h.game.view.cursor_x, h.game.view.cursor_y));
     // The file is read, never changed.
     if (c.bytes) {
         EXPECT_EQ(read_file("tavik9.sav"), *c.bytes);
@@ -502,14 +502,14 @@ TEST(ContinueOrRenew, ContinuePutsTheCursorAndCluesOnTheSavedCell) {
     WholeRun resumed(save, "x <shot:prompt> b c <shot:play>");
     // The same cell reached from a fresh start by keys.
     WholeRun walked(std::nullopt, "x <Right> <Right> <Right> <Right> <shot:play>");
-    ASSERT_EQ(walked.h.game.current_cell, 5);
+    ASSERT_EQ(walked.h.game.current_cell(), 5);
 
     Game& game = resumed.h.game;
-    EXPECT_EQ(game.current_cell, 5);
+    EXPECT_EQ(game.current_cell(), 5);
     EXPECT_EQ(game.resumed, 1);
-    EXPECT_EQ(game.letters[5], "K");
-    EXPECT_EQ(game.letters[6], "E");
-    EXPECT_TRUE(cursor_shown(resumed.h.screen, game.cursor_x, game.cursor_y));
+    EXPECT_EQ(game.board().entry(5), "K");
+    EXPECT_EQ(game.board().entry(6), "E");
+    EXPECT_TRUE(cursor_shown(resumed.h.screen, game.view.cursor_x, game.view.cursor_y));
     EXPECT_EQ(game.across_index, walked.h.game.across_index);
     EXPECT_EQ(game.down_index, walked.h.game.down_index);
     const Pixels& play = resumed.h.shots.at("play");
@@ -535,17 +535,18 @@ TEST(ContinueOrRenew, RenewClearsBoardAndStoreAndKeepsTheFile) {
     // A few letters, and a G in every numbered cell: where a G lies on part
     // of the number, the number is drawn whole again after the renew.
     std::string every_g = repeat(125, ff);
+    const std::vector<int> numbered = pattern_numbered_cells();
     for (int number = 1; number <= 50; ++number)
-        every_g[size_t(puzzle::numbered_cells[size_t(number)] - 1)] = 'G';
+        every_g[size_t(numbered[size_t(number)] - 1)] = 'G';
     for (const std::string& line : {save_line({{1, 'S'}, {20, 'K'}, {125, 'Y'}}), every_g}) {
         const std::string save = line + "\r\n 20 \r\n";
         WholeRun renewed(save, "x r");
         WholeRun fresh(std::nullopt, "x");
 
         Game& game = renewed.h.game;
-        EXPECT_EQ(game.current_cell, 1);
+        EXPECT_EQ(game.current_cell(), 1);
         EXPECT_EQ(game.resumed, 0);
-        for (int i = 1; i <= 125; ++i) EXPECT_EQ(game.letters[size_t(i)], "") << i;
+        for (int i = 1; i <= 125; ++i) EXPECT_EQ(game.board().entry(i), "") << i;
         EXPECT_EQ(game.across_index, fresh.h.game.across_index);
         EXPECT_EQ(game.down_index, fresh.h.game.down_index);
         // The board looks exactly like a fresh start's.

@@ -43,7 +43,7 @@ TEST(PuzzlePlay, AGivenSquareIsFilledAtTheStartAndNeverTypedOver) {
     const char other = answer[0] == 'A' ? 'B' : 'A';
     h.keys("x <shot:start> " + std::string(1, other) + " <Space> <shot:after>");
     h.run();
-    EXPECT_EQ(h.game.letters[1], answer);
+    EXPECT_EQ(h.game.board().entry(1), answer);
     EXPECT_EQ(board_pixels(h.shots.at("start")), board_pixels(h.shots.at("after")));
 }
 
@@ -55,13 +55,13 @@ TEST(PuzzlePlay, TheFilesPlayStateIsWherePlayStartsWithoutASave) {
         GameHarness fresh{p};
         fresh.keys("x <Esc> y");  // no prompt: the state is no save
         EXPECT_EQ(fresh.run(), GameHarness::Ended::program);
-        EXPECT_EQ(fresh.game.letters[2], "Q");
+        EXPECT_EQ(fresh.game.board().entry(2), "Q");
     }
     // Now a save of it exists: it wins over the file's state.
     GameHarness again{p};
     again.keys("x r <Esc> n");
     EXPECT_EQ(again.run(), GameHarness::Ended::program);
-    EXPECT_EQ(again.game.letters[2], "");
+    EXPECT_EQ(again.game.board().entry(2), "");
 }
 
 TEST(PuzzlePlay, EachPuzzleHasItsOwnSaveInTheSameForm) {
@@ -94,15 +94,15 @@ TEST(PuzzlePlay, EachPuzzleHasItsOwnSaveInTheSameForm) {
         h.keys("x <shot:play>");
         h.run();
         for (int cell = 1; cell <= h.game.cells.count; ++cell)
-            EXPECT_EQ(h.game.letters[size_t(cell)], "") << cell;
-        EXPECT_EQ(h.game.current_cell, 1);
+            EXPECT_EQ(h.game.board().entry(cell), "") << cell;
+        EXPECT_EQ(h.game.current_cell(), 1);
     }
     // The puzzle itself asks to continue and comes back as it was left.
     GameHarness h{first};
     h.keys("x c <shot:play>");
     h.run();
-    EXPECT_EQ(h.game.letters[2], "K");
-    EXPECT_EQ(h.game.current_cell, 2);
+    EXPECT_EQ(h.game.board().entry(2), "K");
+    EXPECT_EQ(h.game.current_cell(), 2);
 }
 
 TEST(PuzzlePlay, ARebusSquareTakesItsFirstLetter) {
@@ -112,7 +112,7 @@ TEST(PuzzlePlay, ARebusSquareTakesItsFirstLetter) {
     GameHarness h{p};
     h.keys("x" + type_solution(h.game) + " <Esc> n");
     h.run();
-    EXPECT_EQ(h.game.letters[1], "H");
+    EXPECT_EQ(h.game.board().entry(1), "H");
     EXPECT_EQ(h.platform.statuses, std::vector<std::string>{"Solved"});
 }
 
@@ -187,7 +187,7 @@ TEST(PuzzlePlay, TheFilesOwnNumbersAreShown) {
     for (puzzle::Entry& e : p.down)
         if (e.row == p.across[0].row && e.column == p.across[0].column) e.number = 42;
     GameHarness h{p};
-    EXPECT_EQ(h.game.board.labels[1].number, 42);
+    EXPECT_EQ(h.game.geometry.labels[1].number, 42);
     EXPECT_EQ(h.game.cells.across[h.game.cells.across_of[1]].number, 42);
 }
 

@@ -68,7 +68,7 @@ TEST(PuzzleStart, EveryFixtureTypedWholeIsSolvedThroughTheDriver) {
         testing::GameHarness typist{read.puzzle};
         // The last square a letter can be typed into (a given one keeps its own).
         int last = typist.game.cells.count;
-        while (last > 1 && typist.game.is_given(last)) --last;
+        while (last > 1 && typist.game.board().given(last)) --last;
         for (const int wrong : {0, last}) {
             const Replay r =
                 replay_with({"--puzzle", fixture(name), "--save-dir", "saves", "--out", "shots",

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "grid_pattern.h"
-#include "puzzle/clues.h"
+#include "puzzle/builtin.h"
 #include "puzzle/content.h"
-#include "puzzle/grid.h"
 #include "puzzle_fixtures.h"
 
 namespace tavik::puzzle {
@@ -32,26 +31,30 @@ std::vector<std::vector<int>> words(const std::vector<Entry>& entries) {
     return out;
 }
 
-TEST(NumberGrid, TheBuiltInGridGetsTheBuiltInTablesNumbering) {
+// The standard rule walked over the picture of the black squares
+// (grid_pattern.h) gives the numbers, squares and lengths of the words.
+TEST(NumberGrid, TheBuiltInGridIsNumberedByTheStandardRule) {
+    const testing::PatternNumbering derived;
+    std::vector<std::vector<int>> across, down;
+    for (const testing::PatternWord& w : derived.across)
+        across.push_back({w.number, w.row, w.column, int(w.cells.size())});
+    for (const testing::PatternWord& w : derived.down)
+        down.push_back({w.number, w.row, w.column, int(w.cells.size())});
     std::vector<std::string> rows(solution_grid.begin(), solution_grid.end());
     const Puzzle puzzle = from_rows(rows);
-    ASSERT_EQ(puzzle.across.size(), size_t(across_count));
-    ASSERT_EQ(puzzle.down.size(), size_t(down_count));
-    for (int i = 1; i <= across_count; ++i) {
-        const Word& word = across_words[size_t(i)];
-        const Entry& e = puzzle.across[size_t(i - 1)];
-        EXPECT_EQ(e.number, word.number) << "across " << i;
-        EXPECT_EQ(e.length, word.length) << "across " << i;
-        EXPECT_EQ((Square{int8_t(e.row), int8_t(e.column)}), cell_squares[size_t(word.cells[0])]);
-        EXPECT_EQ(e.clue, "");
-    }
-    for (int i = 1; i <= down_count; ++i) {
-        const Word& word = down_words[size_t(i)];
-        const Entry& e = puzzle.down[size_t(i - 1)];
-        EXPECT_EQ(e.number, word.number) << "down " << i;
-        EXPECT_EQ(e.length, word.length) << "down " << i;
-        EXPECT_EQ((Square{int8_t(e.row), int8_t(e.column)}), cell_squares[size_t(word.cells[0])]);
-    }
+    EXPECT_EQ(words(puzzle.across), across);
+    EXPECT_EQ(words(puzzle.down), down);
+    for (const Entry& e : puzzle.across) EXPECT_EQ(e.clue, "");
+    // The built-in puzzle is numbered so, its clues given in that order.
+    const Puzzle& builtin = builtin_puzzle();
+    EXPECT_EQ(words(builtin.across), across);
+    EXPECT_EQ(words(builtin.down), down);
+    ASSERT_EQ(builtin.across.size(), across_clue_texts.size());
+    ASSERT_EQ(builtin.down.size(), down_clue_texts.size());
+    for (size_t i = 0; i < builtin.across.size(); ++i)
+        EXPECT_EQ(builtin.across[i].clue, across_clue_texts[i]) << i;
+    for (size_t i = 0; i < builtin.down.size(); ++i)
+        EXPECT_EQ(builtin.down[i].clue, down_clue_texts[i]) << i;
 }
 
 TEST(NumberGrid, SmallGridsAndRectangles) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tavik::testing {
 namespace {
@@ -40,7 +41,7 @@ TEST(SaveCodec, EncodesTheLineAndTheCellInStandardForm) {
          std::string(1, '\0') + ff + "?" + repeat(122, ff) + "\r\n 3 \r\n"},
     };
     for (const Case& c : cases) {
-        save_codec::Letters letters;
+        std::vector<std::string> letters(126);
         for (const auto& [cell, letter] : c.letters) letters[size_t(cell)] = letter;
         const std::string bytes = save_codec::encode(letters, c.cell);
         EXPECT_EQ(bytes, c.bytes) << "cell " << c.cell;
@@ -104,7 +105,7 @@ TEST(SaveCodec, DecodesTheFirstLineAndTheNumberAfterIt) {
 // gives back the line of its cells and its cell.
 TEST(SaveCodec, DecodesWhatItEncodes) {
     for (const int16_t cell : {int16_t(1), int16_t(9), int16_t(64), int16_t(125)}) {
-        save_codec::Letters letters;
+        std::vector<std::string> letters(126);
         std::string line;
         for (int i = 1; i <= 125; ++i) {
             if ((i * cell) % 3 == 0) letters[size_t(i)] = std::string(1, char('A' + i % 26));

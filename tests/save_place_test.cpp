@@ -69,7 +69,7 @@ Played play(const puzzle::Puzzle& p, const std::string& script, bool answer_prom
     Played run{h.notices, false, {}};
     run.prompted = answer_prompt && h.game.resumed == 1;
     for (int cell = 1; cell <= h.game.cells.count; ++cell)
-        run.letters.push_back(h.game.letters[size_t(cell)]);
+        run.letters.push_back(h.game.board().entry(cell));
     return run;
 }
 

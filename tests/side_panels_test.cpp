@@ -185,9 +185,9 @@ TEST(SolutionPanel, ClosingLeavesTheBoardAsItWasAndTheKeyDoesNothingElse) {
     EXPECT_EQ(differing(shots["before"], shots["after"]), 0);
     EXPECT_EQ(differing(shots["before"], shots["again"]), 0);
     const Game& game = shots.h.game;
-    EXPECT_EQ(game.current_cell, 2);
-    EXPECT_EQ(game.letters[1], "Q");
-    EXPECT_EQ(game.letters[2], "");
+    EXPECT_EQ(game.current_cell(), 2);
+    EXPECT_EQ(game.board().entry(1), "Q");
+    EXPECT_EQ(game.board().entry(2), "");
 }
 
 }  // namespace

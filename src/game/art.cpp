@@ -3,7 +3,6 @@
 #include <string>
 
 #include "puzzle/content.h"
-#include "puzzle/grid.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 
@@ -95,11 +94,11 @@ const std::array<std::string, 13>& solution_rows() {
             const std::string_view letters = puzzle::solution_grid[size_t(r - 1)];
             for (int k = 1; k <= 13; ++k) {
                 char shown = ' ';  // a white square the fill has no letter for
-                if (puzzle::cell_at[size_t(r)][size_t(k)] == 0) {
+                const char square = size_t(k) <= letters.size() ? letters[size_t(k - 1)] : ' ';
+                if (square == '#') {
                     shown = block[0];
-                } else if (size_t(k) <= letters.size() && letters[size_t(k - 1)] >= 'A' &&
-                           letters[size_t(k - 1)] <= 'Z') {
-                    shown = letters[size_t(k - 1)];
+                } else if (square >= 'A' && square <= 'Z') {
+                    shown = square;
                 }
                 row[size_t(2 * k - 1)] = shown;
             }

@@ -1,15 +1,12 @@
-// The fixed parts of the board screen, drawn once after the title screen:
-// the header with the logo and the title lines, the framed grid with its
-// black squares, the caption beside it, the help panel and the frames of
-// the two clue panels.
-#include <algorithm>
+// The fixed parts of the board screen around the grid, drawn once after the
+// title screen: the header with the logo and the title lines, the caption
+// beside the grid, the help panel and the frames of the two clue panels.
 #include <string>
 #include <string_view>
 
 #include "game/art.h"
 #include "game/board_layout.h"
 #include "game/game.h"
-#include "screen/cp437.h"
 #include "screen/text.h"
 
 namespace tavik {
@@ -18,19 +15,9 @@ namespace {
 
 using namespace layout;
 
-constexpr std::string_view title_line = "  The  VOXTARILE Crossword Puzzle  ";
-static_assert(title_line.size() == 35);
-
 // The logo in the header: the first letter larger and lower than the other
 // four, which stand on the blue bar.
 constexpr LogoPlacement header_logo{20, 460, 8, {80, 128, 176, 212}, 360, 6, 15};
-
-// `text` in the middle of `width` columns, cut to them.
-std::string centred(const std::string& text, size_t width) {
-    if (text.size() >= width) return text.substr(0, width);
-    const size_t before = (width - text.size()) / 2;
-    return std::string(before, ' ') + text + std::string(width - text.size() - before, ' ');
-}
 
 }  // namespace
 
@@ -47,92 +34,12 @@ void Game::draw_header() {
     screen.set_window();
     screen.draw_line(Point::at(0, 55), Point::at(120, 55), 15);
     screen.set_colour(2);
-    if (puzzle.builtin) {
-        screen.locate(2, 45);
-        screen.print_text(title_line);
-        screen.locate(3, 45);
-        screen.print_text("    " + std::string(issue_label) + "    " + std::string(issue_date) +
-                          "    ");
-    } else {
-        // The puzzle's title and author in the same two lines, each centred.
-        screen.locate(2, 45);
-        screen.print_text(centred(utf8_to_cp437(puzzle.title), title_line.size()));
-        screen.locate(3, 45);
-        screen.print_text(centred(utf8_to_cp437(puzzle.author), title_line.size()));
-    }
+    const std::array<std::string, 2> lines = layout->header_lines();
+    screen.locate(2, 45);
+    screen.print_text(lines[0]);
+    screen.locate(3, 45);
+    screen.print_text(lines[1]);
     screen.set_colour(0);
-}
-
-void Game::draw_board() {
-    const int left = board.left(), top = board.top();
-    const int right = board.right(), bottom = board.bottom();
-    screen.set_viewport(0, 59, 639, 479, board_colour);
-    screen.set_window(0, 0, 639, 479);
-    // The frame, two lines thick: the outer box reaches one unit beyond the
-    // last grid lines, the inner one lies one unit inside the first ones.
-    // Each box starts at the point just plotted in the foreground colour
-    // (0, left by draw_header).
-    screen.plot(Point::at(left, top));
-    screen.draw_line(std::nullopt, Point::at(right + 1, bottom + 1), grid_colour, LineKind::box);
-    screen.plot(Point::at(left + 1, top + 1));
-    screen.draw_line(std::nullopt, Point::at(right, bottom), grid_colour, LineKind::box);
-    // The inner grid lines from frame to frame, in the foreground colour;
-    // the last horizontal one lies on the inner frame's bottom edge, the last
-    // vertical one would lie on its right edge and is not drawn.
-    for (int k = 1; k < board.columns; ++k) {
-        screen.plot(Point::at(board.line_x[size_t(k)], top + 1));
-        screen.draw_line(std::nullopt, Point::at(board.line_x[size_t(k)], bottom));
-    }
-    for (int k = 1; k <= board.rows; ++k) {
-        screen.plot(Point::at(left + 1, board.line_y[size_t(k)]));
-        screen.draw_line(std::nullopt, Point::at(right, board.line_y[size_t(k)]));
-    }
-    // Each black square is flooded from just inside its top-left corner,
-    // row by row; the grid lines around it are the border.
-    for (int row = 1; row <= board.rows; ++row) {
-        for (int column = 1; column <= board.columns; ++column) {
-            if (!puzzle.at(row, column).block) continue;
-            screen.paint(Point::at(board.fill_x(column), board.fill_y(row)), grid_colour,
-                         grid_colour);
-        }
-    }
-    if (!puzzle.builtin) draw_circles();
-}
-
-namespace {
-
-constexpr int circle_colour = 8;
-
-// An octagon as round as the cell's inside allows, a pixel clear of its lines.
-void draw_circle(Screen& screen, const BoardGeometry& board, puzzle::Square square) {
-    const int left = board.inside_left(square.column) + 1;
-    const int right = board.inside_right(square.column) - 1;
-    const int top = board_pixel_y(board.inside_top(square.row)) + 1;
-    const int bottom = board_pixel_y(board.inside_bottom(square.row)) - 1;
-    const int size = std::min(right - left, bottom - top);
-    if (size < 4) return;
-    const int slant = size * 29 / 100, side = size - 2 * slant;
-    const int x = left + (right - left - size) / 2 + slant;
-    const int y = top + (bottom - top - size) / 2;
-    const std::string a = std::to_string(side), d = std::to_string(slant);
-    screen.plot(Point::at(x, board_logical_y(y)), board_colour);
-    screen.run_macro('c' + std::to_string(circle_colour) + "s4r" + a + "f" + d + "d" + a + "g" + d +
-                     "l" + a + "h" + d + "u" + a + "e" + d);
-}
-
-}  // namespace
-
-void Game::draw_circles() {
-    for (int cell = 1; cell <= cells.count; ++cell) {
-        const puzzle::Square square = cells.squares[size_t(cell)];
-        if (puzzle.at(square.row, square.column).circled) draw_circle(screen, board, square);
-    }
-}
-
-void Game::redraw_circle() {
-    if (!cells.is_cell(current_cell)) return;
-    const puzzle::Square square = cells.squares[size_t(current_cell)];
-    if (puzzle.at(square.row, square.column).circled) draw_circle(screen, board, square);
 }
 
 void Game::draw_side_caption() {

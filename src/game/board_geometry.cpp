@@ -1,11 +1,8 @@
 #include "game/board_geometry.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <string_view>
 
-#include "puzzle/glyphs.h"
 #include "puzzle/grid.h"
 
 namespace tavik {
@@ -21,57 +18,7 @@ constexpr int room_x = 11, room_y = 15;
 // and the lower underline.
 constexpr int low_cell = 16;
 
-constexpr std::array<std::string_view, 10> small_digits{
-    "u4r2d4l2br4",           // 0
-    "u4bd4br2",              // 1, one column wide
-    "bu4r2d2l2d2r2br2",      // 2
-    "r2u4l2bd2nr2bd2br4",    // 3
-    "bu4d2r2nu2d2br2",       // 4
-    "r2u2l2u2r2bd4br2",      // 5
-    "bu4nr2d4r2u2l2bd2br4",  // 6
-    "bu4r2d4br2",            // 7
-    "u4r2d4l2bu2nr2bd2br4",  // 8
-    "r2u4l2d2r2bd2br2",      // 9
-};
-
-// Each draws its rows from the top, a run of pixels at a time.
-// clang-format off
-constexpr std::array<std::string_view, 27> small_letters{
-    "",
-    "bu6br1r2bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r4bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0",  // A
-    "bu6r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r3",  // B
-    "bu6br1r2bd1bl3r0br4r0bd1bl4r0bd1r0bd1r0bd1r0br4r0bd1bl3r2",  // C
-    "bu6r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r3",  // D
-    "bu6r4bd1bl4r0bd1r0bd1r3bd1bl3r0bd1r0bd1r4",  // E
-    "bu6r4bd1bl4r0bd1r0bd1r3bd1bl3r0bd1r0bd1r0",  // F
-    "bu6br1r2bd1bl3r0br4r0bd1bl4r0bd1r0br2r2bd1bl4r0br4r0bd1bl4r0br4r0bd1bl3r2",  // G
-    "bu6r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r4bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0",  // H
-    "bu6br1r2bd1bl1r0bd1r0bd1r0bd1r0bd1r0bd1bl1r2",  // I
-    "bu6br2r2bd1bl1r0bd1r0bd1r0bd1r0bd1bl3r0br3r0bd1bl2r1",  // J
-    "bu6r0br4r0bd1bl4r0br3r0bd1bl3r0br2r0bd1bl2r1bd1bl1r0br2r0bd1bl2r0br3r0bd1bl3r0br4r0",  // K
-    "bu6r0bd1r0bd1r0bd1r0bd1r0bd1r0bd1r4",  // L
-    "bu6r0br4r0bd1bl4r1br2r1bd1bl4r0br2r0br2r0bd1bl4r0br2r0br2r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0",  // M
-    "bu6r0br4r0bd1bl4r1br3r0bd1bl4r0br2r0br2r0bd1bl4r0br3r1bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0",  // N
-    "bu6br1r2bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl3r2",  // O
-    "bu6r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r3bd1bl3r0bd1r0bd1r0",  // P
-    "bu6br1r2bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br2r0br2r0bd1bl4r0br3r0bd1bl2r1br2r0",  // Q
-    "bu6r3bd1bl3r0br4r0bd1bl4r0br4r0bd1bl4r3bd1bl3r0br2r0bd1bl2r0br3r0bd1bl3r0br4r0",  // R
-    "bu6br1r3bd1bl4r0bd1r0bd1br1r2bd1br1r0bd1r0bd1bl4r3",  // S
-    "bu6r4bd1bl2r0bd1r0bd1r0bd1r0bd1r0bd1r0",  // T
-    "bu6r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl3r2",  // U
-    "bu6r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl3r0br2r0bd1bl1r0",  // V
-    "bu6r0br4r0bd1bl4r0br4r0bd1bl4r0br4r0bd1bl4r0br2r0br2r0bd1bl4r0br2r0br2r0bd1bl4r1br2r1bd1bl4r0br4r0",  // W
-    "bu6r0br4r0bd1bl4r0br4r0bd1bl3r0br2r0bd1bl1r0bd1bl1r0br2r0bd1bl3r0br4r0bd1bl4r0br4r0",  // X
-    "bu6r0br4r0bd1bl4r0br4r0bd1bl3r0br2r0bd1bl1r0bd1r0bd1r0bd1r0",  // Y
-    "bu6r4bd1r0bd1bl1r0bd1bl1r0bd1bl1r0bd1bl1r0bd1r4",  // Z
-};
-// clang-format on
-
 }  // namespace
-
-std::string_view small_letter_glyph(int index) {
-    return index >= 1 && index <= 26 ? small_letters[size_t(index)] : std::string_view();
-}
 
 int board_pixel_y(int y) {
     return int(std::nearbyint(double(y) * 420.0 / 479.0));
@@ -81,43 +28,6 @@ int board_logical_y(int pixel) {
     int y = int(std::floor(double(pixel) * 479.0 / 420.0)) - 2;
     while (board_pixel_y(y) < pixel) ++y;
     return y;
-}
-
-std::string small_number_glyphs(int number) {
-    if (number < 0) return "";
-    std::string macro;
-    for (const char d : std::to_string(number)) macro += small_digits[size_t(d - '0')];
-    return macro;
-}
-
-BoardGeometry builtin_geometry(const puzzle::CellTable& cells) {
-    BoardGeometry g;
-    g.builtin = true;
-    g.columns = g.rows = puzzle::grid_size;
-    g.cell = 24;
-    for (int k = 0; k <= puzzle::grid_size; ++k) {
-        g.line_x.push_back(puzzle::grid_line_x(k));
-        g.line_y.push_back(puzzle::grid_line_y(k));
-    }
-    g.anchor_x.push_back(0);
-    g.anchor_y.push_back(0);
-    for (int k = 1; k <= puzzle::grid_size; ++k) {
-        g.anchor_x.push_back(int16_t(puzzle::anchor_x(k)));
-        g.anchor_y.push_back(int16_t(puzzle::anchor_y(k)));
-    }
-    g.glyph_x = g.anchor_x;
-    g.glyph_y = g.anchor_y;
-    for (int k = 1; k <= puzzle::grid_size; ++k) {
-        g.glyph_x[size_t(k)] = int16_t(g.glyph_x[size_t(k)] + 1);
-        g.glyph_y[size_t(k)] = int16_t(g.glyph_y[size_t(k)] - 2);
-    }
-    g.labels.assign(size_t(cells.count) + 1, {});
-    for (int cell = 1; cell <= cells.count; ++cell) {
-        puzzle::CellLabel label;
-        if (puzzle::cell_label(cell, label))
-            g.labels[size_t(cell)] = {label.number, label.x, label.y};
-    }
-    return g;
 }
 
 BoardGeometry geometry_for(const puzzle::CellTable& cells) {

@@ -3,11 +3,10 @@
 // glyph start points and the clue numbers' start points, in the board
 // viewport's logical coordinates, and the scale its letters and numbers are
 // drawn at. The built-in puzzle keeps its own fixed layout; every other
-// puzzle gets one worked out from its size (docs/puzzle-layout.md).
+// puzzle gets one worked out from its size (docs/puzzle-layout.md). The
+// layouts (game/layouts.h) hold one each.
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "puzzle/cells.h"
@@ -15,7 +14,6 @@
 namespace tavik {
 
 struct BoardGeometry {
-    bool builtin = false;
     int columns = 0, rows = 0;
     int cell = 0;                     // logical units per square, both ways
     std::vector<int> line_x, line_y;  // grid lines 0..columns and 0..rows
@@ -56,22 +54,13 @@ struct BoardGeometry {
     int fill_y(int row) const { return line_y[size_t(row - 1)] + 3; }
 };
 
-// The built-in puzzle's fixed layout.
-BoardGeometry builtin_geometry(const puzzle::CellTable& cells);
-// The layout of any other puzzle, from its size.
+// The layout of a puzzle file's grid, from its size (the built-in board's
+// is game/builtin_board.h's).
 BoardGeometry geometry_for(const puzzle::CellTable& cells);
 
 // The board viewport's pixel row (counted from its top) of a logical y, and
 // the least logical y that lands on a pixel row.
 int board_pixel_y(int y);
 int board_logical_y(int pixel);
-
-// The small digits: 3 pixels wide ("1" one) and 5 high, drawn upward from
-// the pen, each ending a pixel column clear of its right side.
-std::string small_number_glyphs(int number);
-
-// The small letters, "A" = 1 .. "Z" = 26: 5 pixels wide and 7 high, drawn
-// upward and to the right of the pen in unscaled pixel steps.
-std::string_view small_letter_glyph(int index);
 
 }  // namespace tavik

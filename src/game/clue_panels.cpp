@@ -12,11 +12,12 @@ namespace {
 
 using namespace layout;
 
-// A clue line of any puzzle but the built-in one: the number right-aligned
-// in its places, the text cut at a space to the line's width, "..." saying
-// that the side panel holds the rest.
-void show_file_clue(Screen& screen, int row, int colour, int16_t index, int16_t number,
-                    const std::vector<std::string>& clues, int places) {
+// A clue line: the whole line blanked first, so that a shorter clue leaves no
+// trace of a longer one, then, unless the cell has no clue that way, the
+// number right-aligned in its places and the text cut at a space to the
+// line's width, "..." saying that the side panel holds the rest.
+void show_clue(Screen& screen, int row, int colour, int16_t index, int16_t number,
+               const std::vector<std::string>& clues, int places) {
     const int text_column = clue_number_column + places + 2;
     const size_t width = size_t(clue_text_width - (places - 2));
     screen.set_colour(colour);
@@ -39,50 +40,30 @@ void show_file_clue(Screen& screen, int row, int colour, int16_t index, int16_t 
     screen.print_text(clue);
 }
 
-// Blanks the whole clue line first, so a shorter clue leaves no trace of a
-// longer one, then prints number and text unless the cell has no clue.
-void show_clue(Screen& screen, int row, int colour, int16_t index, int16_t number,
-               const std::vector<std::string>& clues) {
-    screen.set_colour(colour);
-    screen.locate(row, clue_number_column);
-    screen.print_text("  ");
-    screen.locate(row, clue_text_column);
-    screen.print_text(std::string(clue_text_width, ' '));
-    if (index <= 0) return;
-    // An index beyond the table cannot come from the lookups; treat it as "no clue".
-    if (size_t(index) >= clues.size()) return;
-    screen.locate(row, clue_number_column);
-    screen.print_number(number, NumberForm::two_places);
-    screen.locate(row, clue_text_column);
-    screen.print_text(clues[size_t(index)]);
-}
-
 }  // namespace
 
-// The built-in puzzle's clues are code page 437 already; a file's are
-// UTF-8 and are turned into the code page here, once.
+// A puzzle's texts are UTF-8; the clues are turned into the code page here,
+// once.
 void Game::fill_clues() {
-    const auto text = [&](const std::string& clue) {
-        return puzzle.builtin ? clue : utf8_to_cp437(clue);
-    };
-    for (size_t i = 1; i < cells.across.size(); ++i) across_clues[i] = text(cells.across[i].clue);
+    for (size_t i = 1; i < cells.across.size(); ++i)
+        across_clues[i] = utf8_to_cp437(cells.across[i].clue);
     for (size_t i = 1; i < cells.down_words.size(); ++i)
-        down_clues[i] = text(cells.down_words[i].clue);
+        down_clues[i] = utf8_to_cp437(cells.down_words[i].clue);
 }
 
 int Game::number_places() const {
     int largest = 0;
     for (const auto* words : {&cells.across, &cells.down_words})
         for (const puzzle::PlayWord& word : *words) largest = std::max(largest, word.number);
-    return (puzzle.builtin || largest < 100) ? 2 : int(std::to_string(largest).size());
+    return largest < 100 ? 2 : int(std::to_string(largest).size());
 }
 
 // The lookups write nothing for an argument outside their table.
 void Game::across_index_of() {
-    if (cells.is_cell(current_cell)) across_index = cells.across_of[size_t(current_cell)];
+    if (cells.is_cell(current_cell())) across_index = cells.across_of[size_t(current_cell())];
 }
 void Game::down_index_of() {
-    if (cells.is_cell(current_cell)) down_index = cells.down_of[size_t(current_cell)];
+    if (cells.is_cell(current_cell())) down_index = cells.down_of[size_t(current_cell())];
 }
 void Game::across_number_of() {
     if (across_index >= 1 && size_t(across_index) < cells.across.size())
@@ -94,22 +75,13 @@ void Game::down_number_of() {
 }
 
 void Game::show_across_clue() {
-    if (!puzzle.builtin) {
-        show_file_clue(screen, across_clue_row, across_clue_colour, across_index, across_number,
-                       across_clues, number_places());
-        return;
-    }
     show_clue(screen, across_clue_row, across_clue_colour, across_index, across_number,
-              across_clues);
+              across_clues, number_places());
 }
 
 void Game::show_down_clue() {
-    if (!puzzle.builtin) {
-        show_file_clue(screen, down_clue_row, down_clue_colour, down_index, down_number, down_clues,
-                       number_places());
-        return;
-    }
-    show_clue(screen, down_clue_row, down_clue_colour, down_index, down_number, down_clues);
+    show_clue(screen, down_clue_row, down_clue_colour, down_index, down_number, down_clues,
+              number_places());
 }
 
 void Game::update_clue_panels() {

@@ -3,26 +3,20 @@
 
 namespace tavik {
 
-namespace {
-
-BoardGeometry geometry_of(const puzzle::Puzzle& puzzle, const puzzle::CellTable& cells) {
-    return puzzle.builtin ? builtin_geometry(cells) : geometry_for(cells);
-}
-
-}  // namespace
-
 Game::Game(Screen& screen_, Keyboard& keyboard_, ErrorTrap& errors_, Platform& platform_,
            FileSystem& files_, const puzzle::Puzzle& puzzle_)
-    : puzzle(puzzle_),
-      cells(puzzle::make_cell_table(puzzle_)),
-      board(geometry_of(puzzle_, cells)),
+    : board_(puzzle_),
+      puzzle(puzzle_),
+      cells(board_.cells()),
+      layout(layout_for(puzzle_, cells)),
+      geometry(layout->geometry()),
+      view(screen_, board_, *layout),
       save_file(puzzle::save_name(puzzle_)),
       screen(screen_),
       keyboard(keyboard_),
       errors(errors_),
       platform(platform_),
       files(files_) {
-    letters.assign(size_t(cells.count) + 1, "");
     across_clues.assign(cells.across.size(), "");
     down_clues.assign(cells.down_words.size(), "");
     // Before the trap is installed a failure shows its message on the bottom
@@ -81,21 +75,17 @@ void Game::start_up() {
     // The four tables exist from the start, every element "".
     fill_clues();
     screen.set_colour(14);
-    build_glyphs();
+    view.build_glyphs();
     // Leaves the foreground colour at 0.
     draw_header();
     // The board viewport and its window stay in force from here on.
-    draw_board();
+    view.draw_board();
     // Leaves the foreground colour at 7 for good.
-    draw_clue_labels();
+    view.draw_clue_labels();
     draw_side_caption();
     draw_advert_panel();
-    // The cursor anchor of cell 1.
-    if (cells.count > 0) {
-        cursor_x = board.anchor_x[size_t(cells.squares[1].column)];
-        cursor_y = board.anchor_y[size_t(cells.squares[1].row)];
-    }
-    current_cell = 1;
+    // The cursor anchor of cell 1, where the board's cursor starts.
+    view.place_cursor(1);
     up_key = text::join(text::chr(0), text::chr(scan_code::up));
     down_key = text::join(text::chr(0), text::chr(scan_code::down));
     right_key = text::join(text::chr(0), text::chr(scan_code::right));
@@ -138,7 +128,7 @@ void Game::key_loop() {
 // The first key or click of play turns a file's side panel from what the
 // puzzle says about itself to the current clues.
 void Game::begin_play() {
-    if (puzzle.builtin || panel_shows_clues || quit_requested != 0) return;
+    if (!layout->notes_until_play() || panel_shows_clues || quit_requested != 0) return;
     panel_shows_clues = true;
     show_panel_text();
 }
@@ -147,16 +137,12 @@ void Game::dispatch(const std::string& pressed) {
     if (pressed == "\\" || pressed == "/") {
         show_solution();
     } else if (pressed == up_key) {
-        erase_cursor();
         move_up();
     } else if (pressed == down_key) {
-        erase_cursor();
         move_down();
     } else if (pressed == right_key) {
-        erase_cursor();
         move_right();
     } else if (pressed == left_key) {
-        erase_cursor();
         move_left();
     } else if (pressed == esc_key) {
         quit_requested = 1;

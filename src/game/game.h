@@ -3,15 +3,19 @@
 // on the one screen. Member functions carry the names the game uses for its
 // procedures; they take no arguments unless the procedure has one.
 
-#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/board.h"
+#include "board/edit.h"
 #include "core/errors.h"
 #include "game/board_geometry.h"
+#include "game/board_view.h"
+#include "game/layouts.h"
 #include "game/save_place.h"
 #include "input/keyboard.h"
 #include "platform/file_system.h"
@@ -23,9 +27,12 @@
 
 namespace tavik {
 
-inline constexpr const char* save_file_name = "tavik9.sav";
-
 class Game {
+    // The board model: what every square holds, the cursor, whether it is
+    // solved. First, since the references below are made from it; changed
+    // only through take and apply.
+    board::Board board_;
+
   public:
     // Plays `puzzle`, which must outlive the game.
     Game(Screen& screen, Keyboard& keyboard, ErrorTrap& errors, Platform& platform,
@@ -44,8 +51,27 @@ class Game {
     std::string wait_key();
     void start_up();
     void key_loop();
-    void dispatch(const std::string& key);  // one pass of the key loop for `key`
+    // One pass of the key loop for `key`: the one place where play's keys
+    // become edits (letters, Space, the arrows) or other steps of the flow.
+    void dispatch(const std::string& key);
     void begin_play();
+
+    // ---- the one way the board changes (editing.cpp) -----------------------
+    // Applies an edit to the board and draws what it changed: a key, a click
+    // or any other source of edits comes through here. False when the board
+    // refused it (a square not on the board, a given square), which draws
+    // nothing.
+    bool apply(const board::Edit& edit);
+    // The same without drawing, for the start, which draws the board it
+    // restores square by square in its own order.
+    board::Board::Outcome take(const board::Edit& edit);
+    // Every edit the board took, in order, as it took it (play's and the
+    // restored save's alike): where a journal or a shared board takes them.
+    std::function<void(const board::Edit& edit)> on_edit;
+    // The board as it stands.
+    const board::Board& board() const { return board_; }
+    // The square player 0's cursor is on.
+    int16_t current_cell() const { return int16_t(board_.cursor().square); }
 
     // ---- clues and numbering (clue_panels.cpp) -----------------------------
     void fill_clues();
@@ -65,64 +91,40 @@ class Game {
     void move_down();
     void move_left();
     void move_right();
+    // The cursor's anchor put on the current cell, and with follow_clues the
+    // clue panels on its words; the cursor is not drawn.
     void place_cursor();
-    // A click in play: the cell under a screen pixel (0 for none), and the
-    // cursor moved there.
-    int16_t cell_under(Click at) const;
+    // A click in play: the cursor moved to the cell under it, if any.
     void click_cell(Click at);
-
-    // ---- glyphs and labels (labels.cpp) ------------------------------------
-    void build_glyphs();
-    void draw_clue_labels();
-    void redraw_cell_label();
-    // The circle of the current cell, drawn again after a clear (circled
-    // squares only); draw_circles draws them all on the board.
-    void redraw_circle();
-    void draw_circles();
-    std::string label_macro(int number) const;
 
     // ---- board screen (board.cpp) ------------------------------------------
     void draw_header();
-    void draw_board();
     void draw_side_caption();
     void draw_help_panel();
 
     // ---- advert and solution panels (side_panels.cpp) ----------------------
+    // The side panel's frame and what the layout puts inside it.
     void draw_advert_panel();
+    // The solution as the layout shows it, until a key is pressed.
     void show_solution();
-    // Any puzzle but the built-in one: the side panel holds the puzzle's
-    // title, author, copyright and notes until play begins, then the whole
-    // text of both current clues; show_panel_text prints what it holds.
+    // What the solution panel waits with: its prompt, then one key (a close
+    // request ends play as Esc does).
+    void wait_on_solution();
+    // Where the layout says so (a puzzle file's), the side panel holds the
+    // puzzle's title, author, copyright and notes until play begins, then
+    // the whole text of both current clues; show_panel_text prints what it
+    // holds.
     void show_panel_text();
     bool panel_shows_clues = false;
-    // The solution shown on the board itself until a key is pressed (a
-    // locked puzzle's panel says that it is locked).
-    void show_solution_on_board();
 
     // ---- cell editing (editing.cpp) ----------------------------------------
-    void draw_cursor();
-    void erase_cursor();
-    // The current cell's inside back to the board's grey, its circle and
-    // number drawn again; the cursor is left to the caller.
-    void empty_cell();
-    void clear_cell();
-    void draw_letter();
+    // The key's letter into the current cell, and Space's erasure of it.
     void type_letter(const std::string& key);
-    // Plots the current cell's glyph start point and draws `letter` in the
-    // letter colour from there (typing, and the restore of a saved board).
-    void draw_cell_letter(const std::string& letter);
     void erase_letter();
-    // Where the current cell's letter is drawn from.
-    Point glyph_start() const;
-    // Whether the puzzle fills `cell` in itself (never typed over).
-    bool is_given(int cell) const;
 
     // ---- the solved notice (solved.cpp) ------------------------------------
-    // Whether every square holds its answer (for a locked puzzle: whether
-    // the letters match the file's checksum of its solution).
-    bool board_solved() const;
-    // After any change to the store: tells the platform when the board
-    // becomes solved ("Solved") and when it stops being so ("").
+    // After any change to the board: tells the platform when it becomes
+    // solved ("Solved") and when it stops being so ("").
     void note_progress();
     bool solved = false;
 
@@ -133,9 +135,12 @@ class Game {
     // and why, in one line; nothing after a save that worked or none at all.
     void show_save_failure();
     void restore_progress();
-    // The letter a given square shows.
-    std::string given_letter(int cell) const;
+    // The save's first line into the board, then every square drawn.
+    void restore_letters(const std::string& line);
     void start_from_puzzle();
+    // The cursor put on `cell` for play to go on from, the clue panels on
+    // its clues; the cursor is not drawn.
+    void start_play_on(int cell);
     // Whether the user continues with the restored board ("C") rather than
     // renewing it ("R"); restore_progress keeps the answer in `resumed`.
     bool ask_continue_or_renew();
@@ -151,16 +156,11 @@ class Game {
     [[noreturn]] void end_program();
 
     // ---- program-wide state (each starts as 0 or "") -----------------------
-    int16_t current_cell = 0;
-    int16_t cursor_x = 0;
-    int16_t cursor_y = 0;
     int16_t follow_clues = 0;
     int16_t across_index = 0;
     int16_t down_index = 0;
     int16_t across_number = 0;
     int16_t down_number = 0;
-    int16_t letter_colour = 0;
-    std::string glyph_letter;
     int16_t saved_cell = 0;
     int16_t has_progress = 0;
     int16_t resumed = 0;
@@ -169,10 +169,7 @@ class Game {
     int16_t quit_requested = 0;
     std::string up_key, down_key, right_key, left_key;
 
-    // Tables indexed from 1; element 0 is unused. The letter store has one
-    // element per white square, the clue tables one per word.
-    std::array<std::string, 27> glyphs;
-    std::vector<std::string> letters;
+    // Tables indexed from 1; element 0 is unused: one element per word.
     std::vector<std::string> across_clues;
     std::vector<std::string> down_clues;
 
@@ -221,10 +218,14 @@ class Game {
         return status != 0 ? status : saved;
     }
 
-    // The puzzle played, its cells and where they lie on the board.
+    // The puzzle played, and its white squares in reading order (the board's).
     const puzzle::Puzzle& puzzle;
-    const puzzle::CellTable cells;
-    const BoardGeometry board;
+    const puzzle::CellTable& cells;
+    // How this kind of puzzle's board is laid out, where its squares lie on
+    // the screen, and the view that draws them there.
+    const std::unique_ptr<const BoardLayout> layout;
+    const BoardGeometry& geometry;
+    BoardView view;
     // The save file of this puzzle: where restore_progress found that the
     // next save goes (see saves::find), in the folders the entry point chose.
     std::string save_file;

@@ -12,7 +12,6 @@
 #include "game/file_errors.h"
 #include "game/game.h"
 #include "game/save_codec.h"
-#include "puzzle/grid.h"
 #include "screen/text.h"
 
 namespace tavik {
@@ -84,11 +83,11 @@ void move_earlier_save(Game& game) {
 void Game::write_save_file() {
     save_codec::Save save;
     for (int i = 1; i <= cells.count; ++i) {
-        const std::string& letter = letters[size_t(i)];
-        save.cells += letter.empty() ? save_codec::empty_cell : letter[0];
+        const std::string& entry = board_.entry(i);
+        save.cells += entry.empty() ? save_codec::empty_cell : entry[0];
     }
     save.has_cursor = true;
-    save.cursor = current_cell;
+    save.cursor = current_cell();
     save.puzzle = saves::identity_hash(puzzle);
     ReplaceOutcome outcome;
     if (const int error = save_place.folder.empty() ? 0 : files.make_folder(save_place.folder))
@@ -176,29 +175,32 @@ saves::Look look_at(Game& game, const std::string& name, const save_codec::Owner
     return look;
 }
 
-// Draws the file's letters into their cells and puts them in the store;
-// `has_progress` tells whether the line held anything but empty cells.
-void restore_letters(Game& game, const save_codec::Save& save) {
-    game.follow_clues = 0;
-    for (int i = 1; i <= game.cells.count; ++i) {
+}  // namespace
+
+// The file's letters into their squares, then drawn (a given square keeps
+// the puzzle's letter); `has_progress` tells whether the line held anything
+// but empty cells.
+void Game::restore_letters(const std::string& line) {
+    for (int i = 1; i <= cells.count; ++i) {
+        if (board_.given(i)) continue;
         // A short line restores its missing cells empty, yet counts as progress.
-        std::string cell = text::part(save.cells, i, 1);
-        if (game.is_given(i)) {
-            cell = game.given_letter(i);
-        } else {
-            if (cell != text::chr(255)) game.has_progress = 1;
-            if (cell == text::chr(255)) cell.clear();
-        }
-        game.current_cell = int16_t(i);
-        game.place_cursor();  // with follow_clues 0 this only sets the anchor
+        const std::string cell = text::part(line, i, 1);
+        if (cell == text::chr(255)) continue;
+        has_progress = 1;
         // Any other byte is kept as it is, so saving again gives it back;
         // draw_letter draws nothing for it.
-        game.letters[size_t(i)] = cell;
-        game.draw_cell_letter(cell);
+        if (!cell.empty()) take(board::Edit::set(i, cell));
     }
+    for (int i = 1; i <= cells.count; ++i) view.draw_entry(i, board_.entry(i));
 }
 
-}  // namespace
+// The cursor put on a square for play to go on from; the clue panels show
+// its clues.
+void Game::start_play_on(int cell) {
+    take(board::Edit::cursor_to(cell, board_.cursor().direction));
+    follow_clues = 1;
+    place_cursor();
+}
 
 void Game::restore_progress() {
     const save_codec::Owner owner = saves::owner_of(puzzle, size_t(cells.count));
@@ -212,51 +214,35 @@ void Game::restore_progress() {
         if (save.has_cursor) saved_cell = save.cursor;
         // A cell the file cannot name is no place for the cursor.
         if (!cells.is_cell(saved_cell)) saved_cell = 1;
-        restore_letters(*this, save);
+        restore_letters(save.cells);
         if (has_progress == 1) {
-            current_cell = saved_cell;
-            follow_clues = 1;
-            place_cursor();  // the clue panels show the saved cell's clues
-            draw_cursor();
+            start_play_on(saved_cell);
+            view.draw_cursor();
             continued = ask_continue_or_renew();
             draw_advert_panel();  // over the prompt
         }
-    } else if (!puzzle.builtin) {
+    } else {
         start_from_puzzle();
     }
     // A missing file, one without progress, and a renewed board all start
     // play on cell 1, as a fresh start does.
     resumed = continued ? 1 : 0;
     if (resumed == 0) {
-        current_cell = 1;
-        follow_clues = 1;
-        place_cursor();
-        draw_cursor();
+        start_play_on(1);
+        view.draw_cursor();
     }
     note_progress();
-}
-
-std::string Game::given_letter(int cell) const {
-    const puzzle::Square square = cells.squares[size_t(cell)];
-    const puzzle::GridSquare& grid_square = puzzle.at(square.row, square.column);
-    if (!grid_square.answer.empty()) return grid_square.answer.substr(0, 1);
-    return grid_square.state != 0 ? std::string(1, grid_square.state) : std::string();
 }
 
 // With no save of it yet, a puzzle starts as its file left it: the squares it
 // gives, and the letters its own play state holds.
 void Game::start_from_puzzle() {
-    follow_clues = 0;
     for (int i = 1; i <= cells.count; ++i) {
         const puzzle::Square square = cells.squares[size_t(i)];
         const char state = puzzle.at(square.row, square.column).state;
-        std::string letter = is_given(i) ? given_letter(i) : std::string();
-        if (letter.empty() && state >= 'A' && state <= 'Z') letter = std::string(1, state);
-        if (letter.empty()) continue;
-        current_cell = int16_t(i);
-        place_cursor();
-        letters[size_t(i)] = letter;
-        draw_cell_letter(letter);
+        if (!board_.given(i) && state >= 'A' && state <= 'Z')
+            take(board::Edit::set(i, std::string(1, state)));
+        if (!board_.entry(i).empty()) view.draw_entry(i, board_.entry(i));
     }
 }
 
@@ -292,33 +278,24 @@ bool Game::ask_continue_or_renew() {
     say_screen(ScreenSummary::Kind::continue_prompt, "Want to continue or renew? C or R");
     const bool renew = wait_for_choice(*this, "CR") == "R";
     if (renew) {
-        // Clears the board and the store only; the file keeps the old board
-        // until the user saves again.
-        follow_clues = 0;
+        // Clears the board only; the file keeps the old board until the
+        // user saves again.
         for (int i = 1; i <= cells.count; ++i) {
-            if (is_given(i)) continue;
-            letters[size_t(i)].clear();
-            current_cell = int16_t(i);
-            place_cursor();
+            if (board_.given(i)) continue;
+            take(board::Edit::erase(i));
             // The black grid lines bound the fill; the clue number, which a
             // letter may have covered in part, is drawn again.
-            const Point start = glyph_start();
-            screen.plot(board.builtin ? Point::at(cursor_x, cursor_y - 2)
-                                      : Point::at(int(start.x) - 1, int(start.y)),
-                        board_colour);
+            const Point start = view.glyph_start(i);
+            screen.plot(Point::at(int(start.x) - 1, int(start.y)), board_colour);
             screen.paint(Point::relative(0, 0), board_colour, grid_colour);
-            redraw_circle();
-            redraw_cell_label();
+            view.redraw_circle(i);
+            view.redraw_cell_label(i);
         }
-        current_cell = saved_cell;
-        follow_clues = 1;
         place_cursor();
-        erase_cursor();  // restore_progress then starts play on cell 1
+        view.erase_cursor();  // restore_progress then starts play on cell 1
     } else {
-        current_cell = saved_cell;
-        follow_clues = 1;
         place_cursor();
-        draw_cursor();
+        view.draw_cursor();
     }
     return !renew;
 }

@@ -25,7 +25,6 @@
 // `tavik9.sav`: the same lines, with "beside HASH" (the SHA-256 of the
 // `tavik9.sav` they go with) in place of the puzzle line.
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,9 +40,6 @@ inline constexpr char empty_cell = char(0xFF);
 
 // The longest rebus entry a save keeps.
 inline constexpr size_t max_rebus = 32;
-
-// The letter store, indexed from 1 ("" is an empty cell; element 0 unused).
-using Letters = std::array<std::string, puzzle::cell_count + 1>;
 
 // The two lines for a store (element 0 unused, one element per white square)
 // and the cursor's cell: 132 to 134 bytes for the built-in puzzle's 125

@@ -11,12 +11,12 @@ void Game::say_screen(ScreenSummary::Kind kind, std::string_view text) {
     ScreenSummary summary;
     summary.kind = kind;
     summary.text = std::string(text);
-    if (kind == ScreenSummary::Kind::play && cells.is_cell(current_cell)) {
-        const size_t cell = size_t(current_cell);
+    if (kind == ScreenSummary::Kind::play && cells.is_cell(current_cell())) {
+        const size_t cell = size_t(current_cell());
         const puzzle::Square square = cells.squares[cell];
         summary.row = square.row;
         summary.column = square.column;
-        if (cell < letters.size()) summary.letter = letters[cell];
+        summary.letter = board_.entry(int(cell));
         const auto clue = [&](const std::vector<puzzle::PlayWord>& words, int16_t index,
                               int& number, std::string& words_of) {
             if (index < 1 || size_t(index) >= words.size()) return;

@@ -1,22 +1,17 @@
 #include "puzzle/builtin.h"
 
-#include "puzzle/clues.h"
 #include "puzzle/content.h"
-#include "puzzle/grid.h"
 
 namespace tavik::puzzle {
 
 namespace {
 
-Entry entry_of(const Word& word, std::string_view clue) {
-    const Square first = cell_squares[size_t(word.cells[0])];
-    return Entry{word.number, first.row, first.column, word.length, std::string(clue)};
-}
-
+// The grid from its solution, numbered by the standard rule, and the clue
+// texts given to its words in the order of their numbers.
 Puzzle make_builtin() {
     Puzzle puzzle;
-    puzzle.width = grid_size;
-    puzzle.height = grid_size;
+    puzzle.width = int(solution_grid[0].size());
+    puzzle.height = int(solution_grid.size());
     puzzle.builtin = true;
     puzzle.title = "The VOXTARILE Crossword Puzzle";
     for (const std::string_view row : solution_grid) {
@@ -27,11 +22,11 @@ Puzzle make_builtin() {
             puzzle.squares.push_back(grid_square);
         }
     }
-    for (int i = 1; i <= across_count; ++i)
-        puzzle.across.push_back(
-            entry_of(across_words[size_t(i)], across_clue_texts[size_t(i - 1)]));
-    for (int i = 1; i <= down_count; ++i)
-        puzzle.down.push_back(entry_of(down_words[size_t(i)], down_clue_texts[size_t(i - 1)]));
+    number_grid(puzzle);
+    for (size_t i = 0; i < puzzle.across.size() && i < across_clue_texts.size(); ++i)
+        puzzle.across[i].clue = std::string(across_clue_texts[i]);
+    for (size_t i = 0; i < puzzle.down.size() && i < down_clue_texts.size(); ++i)
+        puzzle.down[i].clue = std::string(down_clue_texts[i]);
     return puzzle;
 }
 

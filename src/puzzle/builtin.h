@@ -4,8 +4,8 @@
 
 namespace tavik::puzzle {
 
-// The 13 x 13 puzzle, built once from its fixed tables (grid, fill, clue
-// texts and numbering); it is marked `builtin` and keeps tavik9.sav.
+// The 13 x 13 puzzle, built once from its fill and clue texts and numbered
+// as any grid is; it is marked `builtin` and keeps tavik9.sav.
 const Puzzle& builtin_puzzle();
 
 }  // namespace tavik::puzzle

@@ -71,8 +71,16 @@ only_in() {  # PATTERN FILE...
 only_in 'close_requests_' src/platform/platform.h src/platform/platform.cpp
 only_in 'idle_polls' src/platform/platform.h src/platform/platform.cpp
 only_in 'unicode_to_cp437\(char32_t' src/screen/cp437.h src/screen/cp437.cpp
+# The replay tokens have one table and one reader, which the replay script
+# and the page both use.
+only_in '"<PgUp>"' src/input/replay_tokens.cpp
 # Nobody else turns code points back into codes by searching the table.
 if (cd "$source_dir" && grep -rnE 'cp437_to_unicode\((uint8_t\()?code' src | grep -v '^src/screen/'); then
     fail "a code page 437 reverse lookup outside src/screen/"
+fi
+# The board model knows no pixels, keys or backends (its include root holds
+# only the puzzle and the core besides its own folder).
+if (cd "$source_dir" && grep -rnE '#include [<"](screen|platform|input|game)/' src/board); then
+    fail "the board model includes a layer above it"
 fi
 echo "layering test passed"

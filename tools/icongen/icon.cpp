@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/art.h"
-#include "puzzle/glyphs.h"
+#include "game/glyphs.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
 
@@ -68,7 +68,7 @@ void draw(Screen& screen) {
     // The clue number in the cell's top left corner, the board's one-pixel
     // label enlarged four times: drawn at four pixels a unit from each of
     // the 4 x 4 pixels of its start point, so that its strokes are as wide.
-    const std::string label = "s16 c0" + puzzle::number_glyphs(1);
+    const std::string label = "s16 c0" + number_glyphs(1);
     for (int dy = 0; dy < 4; ++dy)
         for (int dx = 0; dx < 4; ++dx) {
             screen.plot(Point::at(x1 + inset + 10 + dx, y1 + inset + 34 + dy), 7);

@@ -304,8 +304,8 @@ bool write_shot(const Screen& shown, const std::string& base, std::string& error
 // The letters the board shows, one text per square.
 print::Fill fill_of(const Game& game) {
     print::Fill fill(size_t(game.puzzle.width) * size_t(game.puzzle.height));
-    for (int cell = 1; cell <= game.cells.count && size_t(cell) < game.letters.size(); ++cell) {
-        const std::string& letter = game.letters[size_t(cell)];
+    for (int cell = 1; cell <= game.cells.count; ++cell) {
+        const std::string& letter = game.board().entry(cell);
         if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z') continue;
         const puzzle::Square square = game.cells.squares[size_t(cell)];
         fill[size_t((square.row - 1) * game.puzzle.width + square.column - 1)] = letter;
@@ -450,9 +450,12 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     // The puzzle with what the board holds at the end.
     if (!options.exported.empty()) {
+        // One letter a white square in reading order, as the board holds it.
         std::string fill;
-        for (size_t cell = 1; cell < game.letters.size(); ++cell)
-            fill += game.letters[cell].empty() ? ' ' : game.letters[cell][0];
+        for (int cell = 1; cell <= game.cells.count; ++cell) {
+            const std::string& letter = game.board().entry(cell);
+            fill += letter.empty() ? ' ' : letter[0];
+        }
         if (const std::string failure =
                 puzzle::export_puzzle(system_files(), options.exported, chosen, fill);
             !failure.empty()) {

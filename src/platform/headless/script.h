@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/keyboard.h"
+#include "input/replay_tokens.h"
 
 namespace tavik {
 
@@ -23,14 +24,9 @@ struct ScriptStep {
     std::string shot_name;
 };
 
-// The shot written when the script is used up or the program ends; no
-// <shot:NAME> token may take its name.
-inline constexpr std::string_view final_shot_name = "final";
-// The longest shot name: NAME.png must fit a file name of 255 bytes.
-inline constexpr size_t max_shot_name = 251;
-
 // Parses replay-script tokens ("abc <Up> <Esc> <shot:x> <KP8> <CapsLock> <lt>"
-// ...); returns false and sets `error` on a malformed token.
+// ..., input/replay_tokens.h reads each); returns false and sets `error` on
+// a malformed token, taking no step of the script.
 bool parse_script(std::string_view script, std::vector<ScriptStep>& steps, std::string& error);
 
 }  // namespace tavik

@@ -102,15 +102,7 @@ bool write_file(const std::string& path, Write write) {
     return ok;
 }
 
-}  // namespace
-
-bool write_png(const Screen& screen, const std::string& path) {
-    return write_file(path, [&](FILE* file) { return write_png(screen, file); });
-}
-
-bool write_png(const Screen& screen, std::FILE* file) {
-    std::vector<uint8_t> scratch;
-    const IndexedPicture picture = picture_of(screen, scratch);
+bool write_picture(const IndexedPicture& picture, FILE* file) {
     png_color palette[16];
     for (size_t i = 0; i < vga_palette.size(); ++i)
         palette[i] = png_color{vga_palette[i].r, vga_palette[i].g, vga_palette[i].b};
@@ -126,6 +118,21 @@ bool write_png(const Screen& screen, std::FILE* file) {
         },
         picture.pixels};
     return write_open(file, layout, size_t(picture.width + 1) / 2);
+}
+
+}  // namespace
+
+bool write_png(const Screen& screen, const std::string& path) {
+    return write_file(path, [&](FILE* file) { return write_png(screen, file); });
+}
+
+bool write_png(const Screen& screen, std::FILE* file) {
+    std::vector<uint8_t> scratch;
+    return write_picture(picture_of(screen, scratch), file);
+}
+
+bool write_png(const IndexedPicture& picture, const std::string& path) {
+    return write_file(path, [&](FILE* file) { return write_picture(picture, file); });
 }
 
 bool write_rgba_png(const std::string& path, const uint8_t* rgba, int width, int height) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "screen/picture.h"
 #include "screen/screen.h"
 
 namespace tavik {
@@ -13,6 +14,8 @@ namespace tavik {
 // 640 x 480 in graphics mode, the rendered text screen (640 x 400) in text
 // mode. Returns false, leaving no file behind, when it cannot be written.
 bool write_png(const Screen& screen, const std::string& path);
+// The same for a picture of palette indices of any size.
+bool write_png(const IndexedPicture& picture, const std::string& path);
 // The same into a file the caller opened for writing and closes (one that a
 // name of its own system's form opened); false when it was not all written.
 bool write_png(const Screen& screen, std::FILE* file);

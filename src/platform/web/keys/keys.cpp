@@ -1,7 +1,6 @@
 #include "platform/web/keys/keys.h"
 
 #include "screen/cp437.h"
-#include "screen/screen.h"
 
 namespace tavik {
 
@@ -59,102 +58,19 @@ std::optional<KeyPress> find(const auto& table, std::string_view name) {
     return std::nullopt;
 }
 
-// The named tokens, as the replay driver spells them.
-struct Token {
-    K kind;
-    int code;
-    std::string_view token;
-};
-constexpr Token tokens[] = {
-    {K::extended, scan_code::up, "<Up>"},
-    {K::extended, scan_code::down, "<Down>"},
-    {K::extended, scan_code::left, "<Left>"},
-    {K::extended, scan_code::right, "<Right>"},
-    {K::extended, scan_code::home, "<Home>"},
-    {K::extended, scan_code::end, "<End>"},
-    {K::extended, scan_code::page_up, "<PgUp>"},
-    {K::extended, scan_code::page_down, "<PgDn>"},
-    {K::extended, scan_code::insert, "<Ins>"},
-    {K::extended, scan_code::del, "<Del>"},
-    {K::extended, scan_code::f11, "<F11>"},
-    {K::extended, scan_code::f12, "<F12>"},
-    {K::control, 27, "<Esc>"},
-    {K::control, 13, "<Enter>"},
-    {K::control, 9, "<Tab>"},
-    {K::control, 8, "<Backspace>"},
-    {K::character, ' ', "<Space>"},
-    {K::character, '<', "<lt>"},
-    {K::keypad, '.', "<KP.>"},
-    {K::caps_lock, 0, "<CapsLock>"},
-    {K::num_lock, 0, "<NumLock>"},
-};
-
 }  // namespace
 
-std::string replay_token_of(const KeyPress& press) {
-    for (const Token& t : tokens)
-        if (t.kind == press.kind &&
-            (t.code == press.code || t.kind == K::caps_lock || t.kind == K::num_lock))
-            return std::string(t.token);
-    switch (press.kind) {
-        case K::letter:
-            return std::string(1, char(press.shift ? press.code - 'a' + 'A' : press.code));
-        case K::keypad:
-            return std::string("<KP") + char(press.code) + ">";
-        case K::extended:
-            if (press.code >= scan_code::f1 && press.code < scan_code::f1 + 10)
-                return "<F" + std::to_string(press.code - scan_code::f1 + 1) + ">";
-            break;
-        case K::character:
-            if (press.code > ' ' && press.code < 127) return std::string(1, char(press.code));
-            return "~";
-        default:
-            break;
-    }
-    // No other press comes from the page; one that did would be a key the
-    // game passes over.
-    return "~";
-}
-
-std::string replay_token_of(const Click& click) {
-    return "<click:" + std::to_string(click.x) + "," + std::to_string(click.y) + ">";
-}
-
 std::optional<std::variant<KeyPress, Click>> press_of_token(std::string_view token) {
-    const auto number = [](std::string_view digits, int limit) -> std::optional<int> {
-        if (digits.empty() || digits.size() > 3) return std::nullopt;
-        int value = 0;
-        for (const char c : digits) {
-            if (c < '0' || c > '9') return std::nullopt;
-            value = value * 10 + (c - '0');
-        }
-        if (value > limit) return std::nullopt;
-        return value;
-    };
-    if (token.size() == 1) {
-        const char c = token[0];
-        if (c >= 'a' && c <= 'z') return KeyPress{K::letter, c};
-        if (c >= 'A' && c <= 'Z') return KeyPress{K::letter, c - 'A' + 'a', true};
-        if (c > ' ' && c < 127 && c != '<') return KeyPress{K::character, c};
-        return std::nullopt;
+    const std::optional<ReplayToken> read = read_replay_token(token);
+    if (!read) return std::nullopt;
+    switch (read->kind) {
+        case ReplayToken::Kind::press:
+            return read->press;
+        case ReplayToken::Kind::click:
+            return read->click;
+        case ReplayToken::Kind::shot:
+            break;  // the driver's, not a key
     }
-    for (const Token& t : tokens)
-        if (t.token == token) return KeyPress{t.kind, t.code};
-    if (token.size() < 3 || token.front() != '<' || token.back() != '>') return std::nullopt;
-    const std::string_view inner = token.substr(1, token.size() - 2);
-    if (inner.substr(0, 6) == "click:") {
-        const size_t comma = inner.find(',');
-        if (comma == std::string_view::npos) return std::nullopt;
-        const auto x = number(inner.substr(6, comma - 6), screen_width - 1);
-        const auto y = number(inner.substr(comma + 1), screen_height - 1);
-        if (!x || !y) return std::nullopt;
-        return Click{*x, *y};
-    }
-    if (inner.size() == 3 && inner.substr(0, 2) == "KP" && inner[2] >= '0' && inner[2] <= '9')
-        return KeyPress{K::keypad, inner[2]};
-    if (inner.size() >= 2 && inner[0] == 'F' && inner[1] != '0')
-        if (const auto n = number(inner.substr(1), 10); n && *n >= 1)
-            return KeyPress{K::extended, scan_code::f1 + *n - 1};
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "input/keyboard.h"
+#include "input/replay_tokens.h"
 
 namespace tavik {
 
@@ -30,17 +31,10 @@ inline constexpr unsigned repeat = 32;     // the key is held and repeating
 std::optional<KeyPress> key_press_of(std::string_view key, std::string_view code,
                                      char32_t character, unsigned modifiers);
 
-// The replay driver's token for a press ("a", "B", "1", "<Up>", "<KP5>",
-// "<lt>", "<CapsLock>") or a click ("<click:X,Y>"): the journal keeps the
-// game's input in these words, so that the replay driver given them plays
-// the same game. A character outside printable ASCII has no token of its
-// own; the game takes it only as "a key" (the title, the solution panel)
-// and passes over it everywhere else, as it does "~", which stands for it.
-std::string replay_token_of(const KeyPress& press);
-std::string replay_token_of(const Click& click);
-
-// A press or a click read back from its token: the journal's words as the
-// replay driver reads them (shots aside); none for anything else.
+// The journal keeps the game's input as replay tokens (replay_token_of,
+// input/replay_tokens.h), so that the replay driver given them plays the
+// same game. A press or a click read back from its token, as the replay
+// driver reads it (shots aside); none for anything else.
 std::optional<std::variant<KeyPress, Click>> press_of_token(std::string_view token);
 
 }  // namespace tavik
