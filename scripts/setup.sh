@@ -11,9 +11,11 @@
 #                             also `scripts/setup.sh tests`
 set -euo pipefail
 
-# The font generator runs natively for every build; every build reads
-# .ipuz puzzles with the JSON library.
-font=(build-essential cmake pkg-config libfreetype-dev fonts-pc nlohmann-json3-dev)
+# The font generator runs natively for every build, and so do the puzzle
+# readers with their libraries (cJSON, pugixml, minizip on zlib); the room's
+# messages are JSON read with the header-only JSON library.
+font=(build-essential cmake pkg-config libfreetype-dev fonts-pc libcjson-dev
+      libpugixml-dev libminizip-dev zlib1g-dev nlohmann-json3-dev)
 # The programs join rooms with the NATS C client (TAVIK_ROOM), served by
 # Debian's NATS server. The printed page draws with Cairo, in DejaVu Sans
 # where fontconfig finds it.
@@ -24,7 +26,7 @@ game=("${font[@]}" libsdl2-dev libx11-dev libxext-dev libpng-dev libnats-dev
 windows=("${game[@]}" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
          binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev dpkg-dev icoutils zip unzip)
 tests=(
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     clang clang-format libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick
     poppler-utils
@@ -37,7 +39,7 @@ tests=(
 case "${1:-all}" in
     all | tests) packages=("${game[@]}" "${tests[@]}") ;;
     game) packages=("${game[@]}") ;;
-    web) packages=("${font[@]}" libpng-dev emscripten) ;;
+    web) packages=("${font[@]}" libpng-dev emscripten dpkg-dev) ;;
     windows) packages=("${windows[@]}") ;;
     room) packages=("${room[@]}") ;;
     *)

@@ -97,6 +97,9 @@ tavik/licences/
 tavik/licences/SDL2.txt
 tavik/licences/libpng.txt
 tavik/licences/zlib.txt
+tavik/licences/cJSON.txt
+tavik/licences/pugixml.txt
+tavik/licences/minizip.txt
 tavik/licences/mingw-w64.txt
 tavik/licences/gcc-runtime.txt
 EOF
