@@ -74,12 +74,15 @@ void Game::down_number_of() {
         down_number = int16_t(cells.down_words[size_t(down_index)].number);
 }
 
+// A grid that takes the clue panels' room leaves the clues to the side panel.
 void Game::show_across_clue() {
+    if (!geometry.clue_panels) return;
     show_clue(screen, across_clue_row, across_clue_colour, across_index, across_number,
               across_clues, number_places());
 }
 
 void Game::show_down_clue() {
+    if (!geometry.clue_panels) return;
     show_clue(screen, down_clue_row, down_clue_colour, down_index, down_number, down_clues,
               number_places());
 }

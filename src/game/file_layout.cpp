@@ -44,6 +44,7 @@ class FileLayout final : public BoardLayout {
         for (int square = 1; square <= cells_.count; ++square) {
             const BoardGeometry::Label& label = geometry().labels[size_t(square)];
             if (label.number == 0) continue;
+            clear_under_label(screen, square);
             screen.plot(Point::at(label.x, label.y));
             screen.run_macro(label_macro(label.number));
         }
@@ -52,6 +53,7 @@ class FileLayout final : public BoardLayout {
     void redraw_cell_label(Screen& screen, int square) const override {
         const BoardGeometry::Label& label = geometry().labels[size_t(square)];
         if (label.number == 0) return;
+        clear_under_label(screen, square);
         screen.plot(Point::at(label.x, label.y), board_colour);
         screen.run_macro(label_macro(label.number));
     }
@@ -70,6 +72,18 @@ class FileLayout final : public BoardLayout {
     const std::string& answer(int square) const {
         const puzzle::Square at = cells_.squares[size_t(square)];
         return puzzle_.at(at.row, at.column).answer;
+    }
+    // A circle passes through the square's top-left corner: around a number
+    // it is taken away a pixel beyond the digits, so that the two never
+    // touch.
+    void clear_under_label(Screen& screen, int square) const {
+        const puzzle::Square at = cells_.squares[size_t(square)];
+        if (!puzzle_.at(at.row, at.column).circled) return;
+        const BoardGeometry::Label& label = geometry().labels[size_t(square)];
+        const int bottom = board_pixel_y(label.y) + 1, top = bottom - label.height - 1;
+        screen.draw_line(Point::at(label.x - 1, board_logical_y(top)),
+                         Point::at(label.x + label.width, board_logical_y(bottom)), board_colour,
+                         LineKind::filled_box);
     }
     // A clue number from the pen: black, at the board's digit scale, which
     // it leaves unscaled again for the macros after it.
