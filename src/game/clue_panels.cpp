@@ -5,6 +5,7 @@
 #include "game/board_layout.h"
 #include "game/game.h"
 #include "screen/cp437.h"
+#include "screen/text.h"
 
 namespace tavik {
 
@@ -30,14 +31,8 @@ void show_clue(Screen& screen, int row, int colour, int16_t index, int16_t numbe
     if (digits.size() < size_t(places)) digits.insert(0, size_t(places) - digits.size(), ' ');
     screen.locate(row, clue_number_column);
     screen.print_text(digits);
-    std::string clue = clues[size_t(index)];
-    if (clue.size() > width) {
-        size_t cut = clue.rfind(' ', width - 3);
-        if (cut == std::string::npos || cut < width / 2) cut = width - 3;
-        clue = clue.substr(0, cut) + "...";
-    }
     screen.locate(row, text_column);
-    screen.print_text(clue);
+    screen.print_text(text::shortened(clues[size_t(index)], width));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/glyphs.h"
 #include "game/layouts.h"
 #include "screen/cp437.h"
+#include "screen/text.h"
 
 namespace tavik {
 
@@ -22,11 +23,11 @@ constexpr size_t header_width = 35;
 // The side panel's text lines: from column 47, 30 characters wide.
 constexpr int panel_text_column = 47, panel_text_width = 30;
 
-// `text` in the middle of `width` columns, cut to them.
-std::string centred(const std::string& text, size_t width) {
-    if (text.size() >= width) return text.substr(0, width);
-    const size_t before = (width - text.size()) / 2;
-    return std::string(before, ' ') + text + std::string(width - text.size() - before, ' ');
+// `line` in the middle of `width` columns, shortened to them.
+std::string centred(const std::string& line, size_t width) {
+    const std::string shown = text::shortened(line, width);
+    const size_t before = (width - shown.size()) / 2;
+    return std::string(before, ' ') + shown + std::string(width - shown.size() - before, ' ');
 }
 
 class FileLayout final : public BoardLayout {
