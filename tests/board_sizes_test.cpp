@@ -225,14 +225,16 @@ bool next_to(std::pair<int, int> at, const Pixels& pixels) {
     return false;
 }
 
-class LegibleBoards : public ::testing::TestWithParam<Size> {};
+// Each case in a fresh directory, which no save of another reaches.
+class LegibleBoards : public ::testing::TestWithParam<Size> {
+    ScopedTempDir dir_;
+};
 
 // In every square: the number clear of the lines (the first column's frame
 // among them) and of the letter's and the circle's ink, not even touching
 // at a corner; the letter in the middle across, within a pixel; the circle
 // as it was drawn, once the cursor has been and gone.
 TEST_P(LegibleBoards, NumbersTouchNothingAndLettersStandInTheMiddle) {
-    ScopedTempDir dir;
     const puzzle::Puzzle p = circled_puzzle(GetParam());
     GameHarness h{p};
     h.keys("x <shot:start>" + type_alphabet(h.game) + " <shot:typed> <Esc> n");
