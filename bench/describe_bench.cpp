@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/replay/replay.h"
+#include "platform/posix/posix_file_system.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
 
 namespace tavik {
@@ -49,7 +51,8 @@ BENCHMARK_CAPTURE(BM_ReadPuzzle, puz_25x25, "grid-25x25.puz")->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_ReadPuzzle, ipuz_15x15, "grid-15x15.ipuz")->Unit(benchmark::kMicrosecond);
 
 void BM_DescribeJson21x21(benchmark::State& state) {
-    const puzzle::PuzzleFile file = puzzle::read_puzzle_file(fixture("grid-21x21.puz"));
+    const puzzle::PuzzleFile file =
+        puzzle::read_puzzle_file(posix_file_system(), fixture("grid-21x21.puz"));
     for (auto _ : state) benchmark::DoNotOptimize(puzzle::describe_json(file.puzzle).size());
 }
 BENCHMARK(BM_DescribeJson21x21)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "platform/headless/headless.h"
 #include "platform/posix/posix_file_system.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
 
 namespace tavik {
@@ -46,7 +47,7 @@ void BM_StartPuzzleFile25x25(benchmark::State& state) {
     bench::TempDir dir;
     const auto steps = bench::script("x");
     for (auto _ : state) {
-        const puzzle::PuzzleFile file = puzzle::read_puzzle_file(largest);
+        const puzzle::PuzzleFile file = puzzle::read_puzzle_file(posix_file_system(), largest);
         if (!file.ok()) {
             state.SkipWithError(file.error.c_str());
             return;
@@ -58,7 +59,7 @@ BENCHMARK(BM_StartPuzzleFile25x25)->Unit(benchmark::kMillisecond);
 
 // The game's own share of that: its cell table and board layout.
 void BM_CellsAndLayout25x25(benchmark::State& state) {
-    const puzzle::PuzzleFile file = puzzle::read_puzzle_file(largest);
+    const puzzle::PuzzleFile file = puzzle::read_puzzle_file(posix_file_system(), largest);
     for (auto _ : state) {
         const puzzle::CellTable cells = puzzle::make_cell_table(file.puzzle);
         benchmark::DoNotOptimize(geometry_for(cells).labels.data());

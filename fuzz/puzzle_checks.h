@@ -2,6 +2,7 @@
 // What every read of a puzzle file must give, whatever the bytes: either
 // one line of error, or a puzzle the game can play, the same on every read.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -96,6 +97,20 @@ inline std::string overlaid(std::string_view base, std::string_view input) {
     if (at + rest.size() > bytes.size()) bytes.resize(at + rest.size());
     bytes.replace(at, rest.size(), rest);
     return bytes;
+}
+
+// The fuzz input read as it is and laid over `base`, a whole file that
+// reads (else the inputs reach no further than its first error); the
+// overlaid bytes are returned for further reads.
+inline std::string check_input_and_overlay(std::string_view base, const uint8_t* data,
+                                           size_t size) {
+    static const bool base_reads = puzzle::read_puzzle(base).ok();
+    puzzle_check(base_reads);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    check_read(input);
+    std::string laid = overlaid(base, input);
+    check_read(laid);
+    return laid;
 }
 
 }  // namespace tavik::fuzzing

@@ -2,6 +2,10 @@
 // one line naming the file and what is wrong and exit 2, writing nothing.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +16,9 @@
 
 #include "app/replay/replay.h"
 #include "harness.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
+#include "system_files.h"
 
 namespace tavik {
 namespace {
@@ -42,7 +48,9 @@ TEST_F(Describe, PrintsTheWholePuzzleAsOneJsonLine) {
         const std::string text = out.str();
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << name;
-        EXPECT_EQ(text, puzzle::describe_json(puzzle::read_puzzle_file(path).puzzle) + "\n");
+        EXPECT_EQ(text, puzzle::describe_json(
+                            puzzle::read_puzzle_file(testing::system_files(), path).puzzle) +
+                            "\n");
         const nlohmann::json d = nlohmann::json::parse(text);
         EXPECT_EQ(d["save"].get<std::string>().substr(0, 6), "tavik-") << name;
     }
@@ -76,7 +84,15 @@ TEST_F(Describe, AFileThatIsNoPlayablePuzzleGivesOneLineAndExitTwo) {
 #endif
         {"cut.puz", "truncated"},
         {"missing.ipuz", "cannot open it"},
+#ifndef _WIN32
+        // Neither a FIFO nor a device is waited for or read without end.
+        {"pipe.puz", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+#endif
     };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo("pipe.puz", 0600), 0);
+#endif
     for (const auto& [path, words] : cases) {
         EXPECT_EQ(run({"--describe", path}), 2) << path;
         EXPECT_EQ(out.str(), "") << path;

@@ -19,9 +19,11 @@
 #include "play_helpers.h"
 #include "png_file.h"
 #include "puzzle/builtin.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
 #include "screen/picture.h"
 #include "screen/png/png.h"
+#include "system_files.h"
 
 namespace tavik::testing {
 namespace {
@@ -162,7 +164,7 @@ TEST_P(GoldenScreens, MatchTheirPictures) {
     const Case& c = GetParam();
     puzzle::PuzzleFile file;
     if (!c.puzzle.empty()) {
-        file = puzzle::read_puzzle_file(fixture_dir + c.puzzle);
+        file = puzzle::read_puzzle_file(testing::system_files(), fixture_dir + c.puzzle);
         ASSERT_TRUE(file.ok()) << c.puzzle << ": " << file.error;
     }
     const puzzle::Puzzle& played = c.puzzle.empty() ? puzzle::builtin_puzzle() : file.puzzle;
@@ -218,13 +220,53 @@ TEST(GoldenSaveNames, EveryFixtureKeepsItsSaveName) {
         const char* file;
         const char* save;
     } fixtures[] = {
-        {"cat-3x3.ipuz", "tavik-96605f64.sav"},      {"cat-3x3.puz", "tavik-96605f64.sav"},
-        {"checksums-3x3.puz", "tavik-a8d70c59.sav"}, {"forms-5x5.ipuz", "tavik-ece1caf6.sav"},
-        {"grid-13x13.puz", "tavik-8b03bb33.sav"},    {"grid-15x15.ipuz", "tavik-e3c3349a.sav"},
-        {"grid-15x15.puz", "tavik-e3c3349a.sav"},    {"grid-21x21.puz", "tavik-e91a5aa8.sav"},
-        {"grid-25x25.puz", "tavik-555dea61.sav"},    {"heart-5x5.ipuz", "tavik-c982a826.sav"},
-        {"heart-5x5.puz", "tavik-c982a826.sav"},     {"locked-5x5.puz", "tavik-f645bc52.sav"},
-        {"rect-11x7.ipuz", "tavik-85a877af.sav"},    {"rect-7x11.puz", "tavik-13a9846d.sav"},
+        {"cat-3x3.ipuz", "tavik-96605f64.sav"},
+        {"cat-3x3.puz", "tavik-96605f64.sav"},
+        {"checksums-3x3.puz", "tavik-a8d70c59.sav"},
+        {"forms-5x5.ipuz", "tavik-ece1caf6.sav"},
+        {"grid-13x13.puz", "tavik-8b03bb33.sav"},
+        {"grid-15x15.ipuz", "tavik-e3c3349a.sav"},
+        {"grid-15x15.puz", "tavik-e3c3349a.sav"},
+        {"grid-21x21.puz", "tavik-e91a5aa8.sav"},
+        {"grid-25x25.puz", "tavik-555dea61.sav"},
+        {"heart-5x5.ipuz", "tavik-c982a826.sav"},
+        {"heart-5x5.puz", "tavik-c982a826.sav"},
+        {"locked-5x5.puz", "tavik-f645bc52.sav"},
+        {"rect-11x7.ipuz", "tavik-85a877af.sav"},
+        {"rect-7x11.puz", "tavik-13a9846d.sav"},
+        // The same puzzles in the other formats have the same saves.
+        {"cat-3x3.jpz", "tavik-96605f64.sav"},
+        {"cat-3x3.zipped.jpz", "tavik-96605f64.sav"},
+        {"cat-3x3.xd", "tavik-96605f64.sav"},
+        {"cat-3x3.txt", "tavik-96605f64.sav"},
+        {"heart-5x5.jpz", "tavik-c982a826.sav"},
+        {"heart-5x5.zipped.jpz", "tavik-c982a826.sav"},
+        {"heart-5x5.xd", "tavik-c982a826.sav"},
+        {"heart-5x5.txt", "tavik-c982a826.sav"},
+        {"grid-13x13.ipuz", "tavik-8b03bb33.sav"},
+        {"grid-13x13.jpz", "tavik-8b03bb33.sav"},
+        {"grid-13x13.zipped.jpz", "tavik-8b03bb33.sav"},
+        {"grid-13x13.xd", "tavik-8b03bb33.sav"},
+        {"grid-13x13.txt", "tavik-8b03bb33.sav"},
+        {"grid-15x15.jpz", "tavik-e3c3349a.sav"},
+        {"grid-15x15.zipped.jpz", "tavik-e3c3349a.sav"},
+        {"grid-15x15.xd", "tavik-e3c3349a.sav"},
+        {"grid-15x15.txt", "tavik-e3c3349a.sav"},
+        {"grid-21x21.ipuz", "tavik-e91a5aa8.sav"},
+        {"grid-21x21.jpz", "tavik-e91a5aa8.sav"},
+        {"grid-21x21.zipped.jpz", "tavik-e91a5aa8.sav"},
+        {"grid-21x21.xd", "tavik-e91a5aa8.sav"},
+        {"grid-21x21.txt", "tavik-e91a5aa8.sav"},
+        {"grid-25x25.ipuz", "tavik-555dea61.sav"},
+        {"grid-25x25.jpz", "tavik-555dea61.sav"},
+        {"grid-25x25.zipped.jpz", "tavik-555dea61.sav"},
+        {"grid-25x25.xd", "tavik-555dea61.sav"},
+        {"grid-25x25.txt", "tavik-555dea61.sav"},
+        {"rect-7x11.ipuz", "tavik-13a9846d.sav"},
+        {"rect-7x11.jpz", "tavik-13a9846d.sav"},
+        {"rect-7x11.zipped.jpz", "tavik-13a9846d.sav"},
+        {"rect-7x11.xd", "tavik-13a9846d.sav"},
+        {"rect-7x11.txt", "tavik-13a9846d.sav"},
     };
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(fixture_dir)) {
@@ -233,7 +275,8 @@ TEST(GoldenSaveNames, EveryFixtureKeepsItsSaveName) {
     }
     EXPECT_EQ(files, std::size(fixtures)) << "a fixture without a pinned save name";
     for (const auto& f : fixtures) {
-        const puzzle::PuzzleFile file = puzzle::read_puzzle_file(fixture_dir + f.file);
+        const puzzle::PuzzleFile file =
+            puzzle::read_puzzle_file(testing::system_files(), fixture_dir + f.file);
         ASSERT_TRUE(file.ok()) << f.file << ": " << file.error;
         // The name the game writes, and the one --describe says.
         EXPECT_EQ(saves::short_name(saves::identity_hash(file.puzzle)), f.save) << f.file;

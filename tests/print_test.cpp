@@ -27,8 +27,10 @@
 #include "file_helpers.h"
 #include "harness.h"
 #include "print/typesetter.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
 #include "puzzle_fixtures.h"
+#include "system_files.h"
 
 namespace tavik {
 namespace {
@@ -44,7 +46,7 @@ std::string fixture(const std::string& name) {
 }
 
 puzzle::Puzzle read_fixture(const std::string& name) {
-    puzzle::PuzzleFile file = puzzle::read_puzzle_file(fixture(name));
+    puzzle::PuzzleFile file = puzzle::read_puzzle_file(testing::system_files(), fixture(name));
     EXPECT_TRUE(file.ok()) << name << ": " << file.error;
     return file.puzzle;
 }

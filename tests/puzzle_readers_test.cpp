@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,10 +15,11 @@
 
 #include "file_helpers.h"
 #include "harness.h"
-#include "puzzle/ipuz.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puz.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/text.h"
+#include "system_files.h"
 
 namespace tavik::puzzle {
 namespace {
@@ -265,6 +267,33 @@ TEST(PuzzleFixtures, ChecksumsThatDisagreeGiveANoticeAndThePuzzlePlays) {
     EXPECT_NE(section.notices[0].find("GEXT"), std::string::npos) << section.notices[0];
 }
 
+// A .puz file begins with its checksum, whose bytes may be those an .ipuz
+// file begins with: '{' alone, or after a blank. The magic decides.
+TEST(PuzzleFixtures, APuzWhoseChecksumLooksLikeJsonIsReadAsAPuz) {
+    // The first bytes wanted, and -1 where any byte will do.
+    const std::vector<std::pair<int, int>> starts = {
+        {'{', -1}, {' ', '{'}, {'\t', '{'}, {'\n', '{'}, {'\r', '{'}};
+    for (const auto& [first, second] : starts) {
+        std::string bytes;
+        std::vector<std::string> rows;
+        // Fills of a 5 x 5 grid in turn, until one's checksum begins so.
+        for (unsigned n = 0; n < 1u << 20 && bytes.empty(); ++n) {
+            rows.assign(5, "ABCDE");
+            for (unsigned k = 0, v = n; k < 5; ++k, v /= 26) rows[k][k] = char('A' + v % 26);
+            const std::string made = make_puz(rows, clue_list(10));
+            if (made[0] == char(first) && (second < 0 || made[1] == char(second))) bytes = made;
+        }
+        ASSERT_FALSE(bytes.empty()) << "no fill found for " << first << ", " << second;
+        const PuzzleFile file = read_puzzle(bytes);
+        ASSERT_TRUE(file.ok()) << first << ", " << second << ": " << file.error;
+        EXPECT_TRUE(file.notices.empty()) << file.notices[0];
+        for (int row = 1; row <= 5; ++row)
+            for (int column = 1; column <= 5; ++column)
+                EXPECT_EQ(file.puzzle.at(row, column).answer,
+                          std::string(1, rows[size_t(row - 1)][size_t(column - 1)]));
+    }
+}
+
 TEST(PuzzleFixtures, BytesBeforeTheHeaderAndPaddingAfterTheSectionsAreAllowed) {
     const std::string bytes = fixture("grid-15x15.puz");
     const PuzzleFile framed = read_puzzle("puzzle.puz\r\n" + bytes + std::string(3, '\0'));
@@ -484,6 +513,77 @@ TEST(HostileFiles, IpuzFilesThatAreNoPlayableCrossword) {
     expect_errors(cases);
 }
 
+// Files a reader once took without a word, each now refused in one line
+// or read as its format means it.
+TEST(HostileFiles, FilesOnceTakenWithoutAWord) {
+    const auto ipuz = [](const std::string& kind, const std::string& puzzle,
+                         const std::string& more = "") {
+        return "{\"version\": \"http://ipuz.org/v2\", \"kind\": [\"" + kind +
+               "\"], \"dimensions\": {\"width\": 3, \"height\": 3}, \"puzzle\": " + puzzle +
+               ", \"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", "
+               "\"N\"]], \"clues\": {\"Across\": [[1, \"a\"], [4, \"b\"], [5, \"c\"]], "
+               "\"Down\": [[1, \"d\"], [2, \"e\"], [3, \"f\"]]}" +
+               more + "}";
+    };
+    const std::string crossword = "http://ipuz.org/crossword#1";
+    const std::string numbered = "[[1, 2, 3], [4, 0, 0], [5, 0, 0]]";
+    const std::vector<Hostile> refused = {
+        {"three across words numbered 1", ipuz(crossword, "[[1, 2, 3], [1, 0, 0], [1, 0, 0]]"),
+         "numbers two across words 1"},
+        {"a number the panels cannot show",
+         ipuz(crossword, "[[1, 2, 3], [4, 0, 0], [40000, 0, 0]]"),
+         "the number 40000 at row 3, column 1 is larger than the board shows"},
+        {"a number just past three places", ipuz(crossword, "[[1, 2, 3], [4, 0, 0], [1000, 0, 0]]"),
+         "larger than the board shows (999)"},
+        {"a kind that only begins as a crossword's", ipuz("http://ipuz.org/crosswordXYZ", numbered),
+         "of another kind"},
+        {"a title that is a list", ipuz(crossword, numbered, ", \"title\": [\"A\", \"B\"]"),
+         "\"title\" is not a text"},
+        {"an author that is an object", ipuz(crossword, numbered, ", \"author\": {}"),
+         "\"author\" is not a text"},
+        {"blocks only",
+         "{\"kind\": [\"http://ipuz.org/crossword#1\"], \"dimensions\": {\"width\": 3, "
+         "\"height\": 3}, \"puzzle\": [[\"#\", \"#\", \"#\"], [\"#\", \"#\", \"#\"], [\"#\", "
+         "\"#\", "
+         "\"#\"]], \"solution\": [[\"#\", \"#\", \"#\"], [\"#\", \"#\", \"#\"], [\"#\", \"#\", "
+         "\"#\"]], \"clues\": {\"Across\": [], \"Down\": []}}",
+         "no word to solve"},
+        {"blocks only, as a .puz", make_puz({"###", "###", "###"}, {}), "no word to solve"},
+    };
+    expect_errors(refused);
+
+    // Read as the format means them.
+    std::string at_most = ipuz(crossword, "[[1, 2, 3], [4, 0, 0], [999, 0, 0]]");
+    at_most.replace(at_most.find("[5, "), 4, "[999, ");
+    const PuzzleFile largest = read_puzzle(at_most);
+    ASSERT_TRUE(largest.ok()) << largest.error;
+    EXPECT_EQ(largest.puzzle.across[2].number, 999);
+    const PuzzleFile cryptic =
+        read_puzzle(ipuz("http://ipuz.org/crossword/crypticcrossword#1", numbered));
+    EXPECT_TRUE(cryptic.ok()) << cryptic.error;
+    const PuzzleFile year = read_puzzle(ipuz(crossword, numbered, ", \"title\": 2026"));
+    ASSERT_TRUE(year.ok()) << year.error;
+    EXPECT_EQ(year.puzzle.title, "2026");
+
+    // Markup in a .puz clue is read as in an .ipuz one: one text, one save.
+    const PuzzleFile puz =
+        read_puzzle(make_puz({"CAT", "ARE", "TEN"}, {"<i>Pet</i>", "Feline", "Rare &amp; odd",
+                                                     "Ten", "Exist", "<b>Ten</b>"}));
+    const PuzzleFile twin = read_puzzle(
+        "{\"kind\": [\"http://ipuz.org/crossword#1\"], \"title\": \"Title\", \"author\": "
+        "\"Author\", \"copyright\": \"Copyright\", \"dimensions\": {\"width\": 3, \"height\": 3}, "
+        "\"puzzle\": " +
+        numbered +
+        ", \"solution\": [[\"C\", \"A\", \"T\"], [\"A\", \"R\", \"E\"], [\"T\", \"E\", \"N\"]], "
+        "\"clues\": {\"Across\": [[1, \"<i>Pet</i>\"], [4, \"Exist\"], [5, \"Ten\"]], \"Down\": "
+        "[[1, \"Feline\"], [2, \"Rare &amp; odd\"], [3, \"<b>Ten</b>\"]]}}");
+    ASSERT_TRUE(puz.ok()) << puz.error;
+    ASSERT_TRUE(twin.ok()) << twin.error;
+    EXPECT_EQ(puz.puzzle.across[0].clue, "Pet");
+    EXPECT_EQ(puz.puzzle.down[1].clue, "Rare & odd");
+    EXPECT_EQ(describe_json(puz.puzzle), describe_json(twin.puzzle));
+}
+
 TEST(HostileFiles, FilesTooLargeUnreadableOrOfNoFormat) {
     testing::ScopedTempDir dir;
     // 100 MB, most of it a hole: refused from its size, not read through.
@@ -492,22 +592,18 @@ TEST(HostileFiles, FilesTooLargeUnreadableOrOfNoFormat) {
         big << fixture("cat-3x3.puz");
     }
     std::filesystem::resize_file("big.puz", 100u << 20);
-    const PuzzleFile big = read_puzzle_file("big.puz");
+    const PuzzleFile big = read_puzzle_file(testing::system_files(), "big.puz");
     expect_one_line_error(big, "100 MB");
     EXPECT_NE(big.error.find("larger than any crossword"), std::string::npos) << big.error;
 
     std::filesystem::create_directory("folder.puz");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"missing.puz", "cannot open it: No such file or directory"},
-#ifdef _WIN32
-        // Windows opens no directory as a file at all.
-        {"folder.puz", "cannot open it: Permission denied"},
-#else
-        {"folder.puz", "cannot read it: Is a directory"},
-#endif
+        // In the file system's own words (Windows' on Windows).
+        {"missing.puz", "cannot open it: " + testing::system_files().describe(ENOENT)},
+        {"folder.puz", "cannot open it: " + testing::system_files().describe(EISDIR)},
     };
     for (const auto& [path, error] : cases) {
-        const PuzzleFile file = read_puzzle_file(path);
+        const PuzzleFile file = read_puzzle_file(testing::system_files(), path);
         EXPECT_EQ(file.error, error) << path;
     }
     for (const std::string& bytes : {std::string(), std::string("hello"), std::string(20, '\0'),
@@ -520,7 +616,8 @@ TEST(HostileFiles, FilesTooLargeUnreadableOrOfNoFormat) {
     at_limit += ' ';
     EXPECT_NE(read_puzzle(at_limit).error.find("larger"), std::string::npos);
     // Read from a file, the fixtures read as from their bytes.
-    EXPECT_EQ(describe_json(read_puzzle_file(fixture_path("grid-21x21.puz")).puzzle),
+    EXPECT_EQ(describe_json(
+                  read_puzzle_file(testing::system_files(), fixture_path("grid-21x21.puz")).puzzle),
               describe_json(read_fixture("grid-21x21.puz").puzzle));
 }
 

@@ -3,6 +3,7 @@
 // the window game's command line takes one FILE.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -19,8 +20,10 @@
 #include "app/replay/replay.h"
 #include "harness.h"
 #include "play_helpers.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
 #include "replay_run.h"
+#include "system_files.h"
 
 namespace tavik {
 namespace {
@@ -32,7 +35,7 @@ using Replay = testing::Replayed;
 TEST(PuzzleStart, TheReplayPlaysAPuzzleFileAndSavesItUnderItsOwnName) {
     testing::ScopedTempDir dir;
     const std::string file = fixture("grid-15x15.ipuz");
-    const puzzle::PuzzleFile read = puzzle::read_puzzle_file(file);
+    const puzzle::PuzzleFile read = puzzle::read_puzzle_file(testing::system_files(), file);
     ASSERT_TRUE(read.ok()) << read.error;
     const Replay r =
         replay_with({"--puzzle", file, "--out", "shots", "x", "<Right>", "Q", "<Esc>", "y"});
@@ -58,7 +61,8 @@ TEST(PuzzleStart, EveryFixtureTypedWholeIsSolvedThroughTheDriver) {
                              "grid-21x21.puz", "rect-11x7.ipuz", "grid-25x25.puz"}) {
         SCOPED_TRACE(name);
         testing::ScopedTempDir dir;
-        const puzzle::PuzzleFile read = puzzle::read_puzzle_file(fixture(name));
+        const puzzle::PuzzleFile read =
+            puzzle::read_puzzle_file(testing::system_files(), fixture(name));
         ASSERT_TRUE(read.ok()) << read.error;
         // The clicks and letters, from a game of the same puzzle.
         testing::GameHarness typist{read.puzzle};
@@ -107,22 +111,27 @@ TEST(PuzzleStart, TheWindowGameRefusesAFileBeforeItsWindowOpens) {
         (std::filesystem::path(TAVIK_REPLAY_EXE).parent_path() / "tavik").string();
     if (!std::filesystem::exists(game)) GTEST_SKIP() << "no window game built";
     std::ofstream("notes.ipuz") << "{\"not\": \"a crossword\"}";
+    ASSERT_EQ(mkfifo("pipe.puz", 0600), 0);
     // No display at all: a file that cannot be played is refused before
-    // the window would be missed.
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY '" + game + "' notes.ipuz 2>said >/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ifstream said("said");
-    std::string line, rest;
-    ASSERT_TRUE(std::getline(said, line));
-    EXPECT_EQ(line.rfind("tavik: notes.ipuz: ", 0), 0u) << line;
-    EXPECT_FALSE(std::getline(said, rest)) << rest;
-    // Nothing but the file and what the shell wrote.
+    // the window would be missed; a FIFO or a device without waiting for
+    // it (the time limit only stops a game that would hang).
+    for (const std::string file : {"notes.ipuz", "pipe.puz", "/dev/zero"}) {
+        SCOPED_TRACE(file);
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 '" + game + "' " +
+                                    file + " 2>said >/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream said("said");
+        std::string line, rest;
+        ASSERT_TRUE(std::getline(said, line));
+        EXPECT_EQ(line.rfind("tavik: " + file + ": ", 0), 0u) << line;
+        EXPECT_FALSE(std::getline(said, rest)) << rest;
+    }
+    // Nothing but the files and what the shell wrote.
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++entries;
-    EXPECT_EQ(entries, 2u);
+    EXPECT_EQ(entries, 3u);
 }
 #endif
 

@@ -11,9 +11,11 @@
 #include "file_helpers.h"
 #include "game/save_place.h"
 #include "harness.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
 #include "puzzle_fixtures.h"
 #include "replay_run.h"
+#include "system_files.h"
 
 namespace tavik::testing {
 namespace {
@@ -27,7 +29,8 @@ bool exists(const std::string& name) {
 }
 
 TEST(SaveFolders, EachSaveGoesWhereItsKindIsKept) {
-    const puzzle::PuzzleFile cat = puzzle::read_puzzle_file(fixture("cat-3x3.puz"));
+    const puzzle::PuzzleFile cat =
+        puzzle::read_puzzle_file(testing::system_files(), fixture("cat-3x3.puz"));
     ASSERT_TRUE(cat.ok()) << cat.error;
     const std::string name = puzzle::save_name(cat.puzzle);
     struct Case {
@@ -67,7 +70,8 @@ TEST(SaveFolders, EachSaveGoesWhereItsKindIsKept) {
 // continued, and moved at the next save; declining to save leaves it where
 // it is. With --save-dir the current directory is not looked at.
 TEST(SaveFolders, AnEarlierSaveInTheCurrentDirectoryIsReadThenMoved) {
-    const puzzle::PuzzleFile cat = puzzle::read_puzzle_file(fixture("cat-3x3.puz"));
+    const puzzle::PuzzleFile cat =
+        puzzle::read_puzzle_file(testing::system_files(), fixture("cat-3x3.puz"));
     ASSERT_TRUE(cat.ok()) << cat.error;
     const std::string name = puzzle::save_name(cat.puzzle);
     const std::vector<std::string> puzzle_args{"--puzzle", fixture("cat-3x3.puz"), "--out",

@@ -14,7 +14,9 @@
 #include "file_helpers.h"
 #include "harness.h"
 #include "play_helpers.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle_fixtures.h"
+#include "system_files.h"
 
 namespace tavik::testing {
 namespace {
@@ -72,8 +74,9 @@ Played play(const puzzle::Puzzle& p, const std::string& script, bool answer_prom
 }
 
 TEST(SaveNames, TheShortNameIsTheDescribedOneAndPinned) {
-    const puzzle::PuzzleFile file = puzzle::read_puzzle_file(std::string(TAVIK_SOURCE_DIR) +
-                                                             "/tests/data/puzzles/grid-15x15.ipuz");
+    const puzzle::PuzzleFile file = puzzle::read_puzzle_file(
+        testing::system_files(),
+        std::string(TAVIK_SOURCE_DIR) + "/tests/data/puzzles/grid-15x15.ipuz");
     ASSERT_TRUE(file.ok()) << file.error;
     const std::string hash = saves::identity_hash(file.puzzle);
     EXPECT_EQ(saves::short_name(hash), puzzle::save_name(file.puzzle));

@@ -26,6 +26,7 @@
 #include "platform/headless/headless.h"
 #include "platform/posix/posix_file_system.h"
 #include "puzzle/builtin.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
 #include "screen/picture.h"
 #include "screen/screen.h"
@@ -78,7 +79,7 @@ int run(int argc, char** argv) {
     }
     puzzle::PuzzleFile played;
     if (!puzzle_path.empty()) {
-        played = puzzle::read_puzzle_file(puzzle_path);
+        played = puzzle::read_puzzle_file(posix_file_system(), puzzle_path);
         if (!played.ok()) {
             std::cerr << "tavik-window-reference: " << puzzle_path << ": " << played.error << '\n';
             return 2;

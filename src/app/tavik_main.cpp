@@ -30,6 +30,7 @@
 #include "platform/sdl/sdl_platform.h"
 #endif
 #include "platform/terminal.h"
+#include "puzzle/files/puzzle_files.h"
 #include "puzzle/puzzle.h"
 #include "screen/screen.h"
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     // played is one line and status 2, with nothing shown or written.
     puzzle::PuzzleFile played;
     if (!puzzle_path.empty()) {
-        played = puzzle::read_puzzle_file(puzzle_path);
+        played = puzzle::read_puzzle_file(system_files(), puzzle_path);
         if (!played.ok()) {
             std::cerr << "tavik: " << puzzle_path << ": " << played.error << '\n';
             return 2;

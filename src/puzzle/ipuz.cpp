@@ -1,4 +1,4 @@
-// The .ipuz reader.
+// The .ipuz reader's stages.
 //
 // An .ipuz file is one JSON object in UTF-8 (sometimes wrapped as
 // "ipuz(...)"). For a crossword:
@@ -22,17 +22,16 @@
 //                 written "Across:label"); a clue is [number, text], an
 //                 object {"number": n, "clue": text}, or a bare text, given
 //                 to the words in their order
-//   "title", "author", "copyright", "notes", "intro"  texts
+//   "title", "author", "copyright", "notes", "intro"  texts (a number is
+//                 taken as its digits)
 //   "styles"      named styles a cell's "style" may name
 // A style is an object; {"shapebg": "circle"} circles the square. Texts may
 // hold HTML markup and character references, read as plain text. The file's
 // own numbers are the labels of the squares that begin words.
-#include "puzzle/ipuz.h"
-
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 
+#include "puzzle/json.h"
 #include "puzzle/reading.h"
 #include "puzzle/text.h"
 
@@ -40,63 +39,15 @@ namespace tavik::puzzle {
 
 namespace {
 
-using nlohmann::json;
-
-// How deep arrays and objects nest, counting only brackets outside strings.
-int nesting_depth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool in_string = false, escaped = false;
-    for (const char c : text) {
-        if (in_string) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                in_string = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-// The library's own builder of values, keeping the words of the first
-// syntax error instead of throwing them: one parse, and no exceptions, so
-// that the web page's build of the reader needs none.
-struct Builder : nlohmann::detail::json_sax_dom_parser<json> {
-    explicit Builder(json& into) : json_sax_dom_parser(into, false) {}
-    std::string message = "the file ends too early";
-    template <class Exception>
-    bool parse_error(size_t, const std::string&, const Exception& error) {
-        // The library's words after its own prefix: "parse error at line 1,
-        // column 5: syntax error while parsing ...".
-        message = error.what();
-        const size_t at = message.find("parse error");
-        if (at != std::string::npos) message = message.substr(at + 12);
-        return false;
-    }
-};
+using Kind = Json::Kind;
 
 // A whole number held as a JSON number or a string of digits.
-std::optional<std::int64_t> whole_number(const json& value) {
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number_float()) {
-        const double d = value.get<double>();
-        if (d > -1e15 && d < 1e15 && d == double(std::int64_t(d))) return std::int64_t(d);
-        return std::nullopt;
-    }
-    if (value.is_string()) {
-        const std::string& s = value.get_ref<const std::string&>();
+std::optional<int64_t> whole_number(const Json& value) {
+    if (value.is(Kind::number)) return value.whole();
+    if (value.is(Kind::string)) {
+        const std::string_view s = value.text();
         if (s.empty() || s.size() > 9) return std::nullopt;
-        std::int64_t n = 0;
+        int64_t n = 0;
         for (const char c : s) {
             if (c < '0' || c > '9') return std::nullopt;
             n = n * 10 + (c - '0');
@@ -106,91 +57,88 @@ std::optional<std::int64_t> whole_number(const json& value) {
     return std::nullopt;
 }
 
-// A JSON value as the text it stands for: a string, or a number's digits.
-std::optional<std::string> cell_text(const json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<std::int64_t>());
+// A JSON value as the text it stands for: a string, or a whole number's digits.
+std::optional<std::string> cell_text(const Json& value) {
+    if (value.is(Kind::string)) return std::string(value.text());
+    if (value.is(Kind::number) && value.whole()) return std::to_string(*value.whole());
     return std::nullopt;
 }
 
-// An object's member, or null when it has none of that name (or is no
-// object). One place that looks members up keeps the page's wasm small.
-const json* member(const json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
+// One of the file's texts: "" when it has none; false when it is of no
+// form a text takes.
+bool text_field(const Json& root, const char* key, std::string& text) {
+    const Json found = root.member(key);
+    if (!found || found->is(Kind::null)) return true;
+    const std::optional<std::string> words = cell_text(*found);
+    if (words) text = plain_text(*words);
+    return bool(words);
 }
 
-std::string text_field(const json& root, const char* key) {
-    const json* found = member(root, key);
-    if (!found || !found->is_string()) return "";
-    return plain_text(found->get_ref<const std::string&>());
-}
-
-bool is_crossword(const json& root) {
-    // A list of kinds, or (written by some programs) one kind alone, which
-    // the loop visits as a list of one.
-    const json* kind = member(root, "kind");
-    if (!kind || !(kind->is_array() || kind->is_string())) return false;
-    for (const json& k : *kind) {
-        if (!k.is_string()) continue;
-        const std::string& s = k.get_ref<const std::string&>();
-        for (const std::string_view prefix :
-             {"http://ipuz.org/crossword", "https://ipuz.org/crossword"})
-            if (s.compare(0, prefix.size(), prefix) == 0) return true;
+bool is_crossword(const Json& root) {
+    // A list of kinds, or (written by some programs) one kind alone.
+    const Json kind = root.member("kind");
+    if (!kind) return false;
+    const size_t kinds = kind.is(Kind::array) ? kind.size() : 1;
+    for (size_t i = 0; i < kinds; ++i) {
+        const Json k = kind.is(Kind::array) ? kind.at(i) : kind;
+        if (!k.is(Kind::string)) continue;
+        // The crossword kind, or a form of it: a version after '#', a
+        // narrower kind after '/'.
+        for (const std::string_view base :
+             {"http://ipuz.org/crossword", "https://ipuz.org/crossword"}) {
+            const std::string_view s = k.text();
+            if (s.substr(0, base.size()) == base &&
+                (s.size() == base.size() || s[base.size()] == '#' || s[base.size()] == '/'))
+                return true;
+        }
     }
     return false;
 }
 
-bool circled(const json& root, const json& style) {
-    const json* s = &style;
-    if (style.is_string()) {
-        const json* styles = member(root, "styles");
-        s = styles ? member(*styles, style.get_ref<const std::string&>().c_str()) : nullptr;
+bool circled(const Json& root, const Json& style) {
+    Json s = style;
+    if (style.is(Kind::string)) {
+        s = root.member("styles").member(style.text());
         if (!s) return false;
     }
-    const json* shape = member(*s, "shapebg");
-    return shape && shape->is_string() && shape->get_ref<const std::string&>() == "circle";
+    const Json shape = s.member("shapebg");
+    return shape.is(Kind::string) && shape.text() == "circle";
 }
 
 // A grid of the file ("puzzle", "solution", "saved") checked for its shape.
-std::string check_rows(const json& rows, const char* name, int width, int height) {
-    if (!rows.is_array() || rows.size() != size_t(height))
+std::string check_rows(const Json& rows, const char* name, int width, int height) {
+    if (!rows.is(Kind::array) || rows.size() != size_t(height))
         return std::string("\"") + name + "\" is not " + std::to_string(height) +
                " rows, as the dimensions say";
-    for (size_t r = 0; r < rows.size(); ++r)
-        if (!rows[r].is_array() || rows[r].size() != size_t(width))
-            return std::string("row ") + std::to_string(r + 1) + " of \"" + name + "\" is not " +
+    size_t r = 0;
+    for (const Json row : rows)
+        if (++r, !row.is(Kind::array) || row.size() != size_t(width))
+            return std::string("row ") + std::to_string(r) + " of \"" + name + "\" is not " +
                    std::to_string(width) + " cells, as the dimensions say";
     return "";
 }
 
-struct Clue {
-    std::optional<std::int64_t> number;
-    std::string text;
-};
-
 // One direction's clues; false when one is of no form this reader knows.
-bool read_clues(const json& list, std::vector<Clue>& clues) {
-    if (!list.is_array()) return false;
-    for (const json& clue : list) {
-        Clue c;
-        if (clue.is_array()) {
-            if (clue.size() < 2 || !clue[1].is_string()) return false;
-            c.number = whole_number(clue[0]);
+bool read_clues(const Json& list, std::vector<DraftClue>& clues) {
+    if (!list.is(Kind::array)) return false;
+    for (const Json clue : list) {
+        DraftClue c;
+        if (clue.is(Kind::array)) {
+            if (clue.size() < 2 || !clue.at(1).is(Kind::string)) return false;
+            c.number = whole_number(clue.at(0));
             if (!c.number) return false;
-            c.text = clue[1].get<std::string>();
-        } else if (clue.is_object()) {
-            if (const json* number = member(clue, "number")) {
+            c.text = clue.at(1).text();
+        } else if (clue.is(Kind::object)) {
+            if (const Json number = clue.member("number")) {
                 c.number = whole_number(*number);
                 if (!c.number) return false;
             }
-            if (const json* text = member(clue, "clue")) {
-                if (!text->is_string()) return false;
-                c.text = text->get<std::string>();
+            if (const Json text = clue.member("clue")) {
+                if (!text.is(Kind::string)) return false;
+                c.text = text.text();
             }
-        } else if (clue.is_string()) {
-            c.text = clue.get<std::string>();
+        } else if (clue.is(Kind::string)) {
+            c.text = clue.text();
         } else {
             return false;
         }
@@ -200,42 +148,22 @@ bool read_clues(const json& list, std::vector<Clue>& clues) {
     return true;
 }
 
-// Gives each word its clue; "" when the clues match the words.
-std::string match_clues(std::vector<Entry>& words, const std::vector<Clue>& clues,
-                        const char* direction) {
-    const std::string count = std::to_string(clues.size()) + " " + direction + " clues but " +
-                              std::to_string(words.size()) + " " + direction + " words";
-    if (clues.size() != words.size()) return "the clues do not match the grid: " + count;
-    bool numbered = true;
-    for (const Clue& c : clues) numbered &= bool(c.number);
-    if (!numbered) {
-        for (size_t i = 0; i < words.size(); ++i) words[i].clue = clues[i].text;
-        return "";
-    }
-    for (size_t i = 0; i < clues.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (*clues[j].number == *clues[i].number)
-                return "the clues do not match the grid: two " + std::string(direction) +
-                       " clues are numbered " + std::to_string(*clues[i].number);
-    for (Entry& word : words) {
-        const Clue* found = nullptr;
-        for (const Clue& c : clues)
-            if (*c.number == word.number) found = &c;
-        if (!found)
-            return "the clues do not match the grid: " + std::to_string(word.number) + " " +
-                   direction + " has no clue";
-        word.clue = found->text;
-    }
-    return "";
+Json at(const Json& rows, int r, int c) {
+    return rows.at(size_t(r)).at(size_t(c));
 }
 
 }  // namespace
 
-// Reads the file into `file`; "" when it plays, else what is wrong. Every
-// failure leaves by one plain return, which keeps the reader small.
-static std::string read_ipuz_into(std::string_view bytes, PuzzleFile& file) {
-    std::string_view text = bytes;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+bool claims_ipuz(std::string_view bytes) {
+    const std::string_view text = without_bom(bytes);
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos &&
+           (text[first] == '{' || text.substr(first, 5) == "ipuz(");
+}
+
+// Every failure leaves by one plain return, which keeps the reader small.
+std::string parse_ipuz(std::string_view bytes, Draft& draft) {
+    std::string_view text = without_bom(bytes);
     size_t bad = 0;
     if (!valid_utf8(text, &bad)) return "not valid UTF-8 (byte " + std::to_string(bad + 1) + ")";
     // The old wrapping of the object, as a call: ipuz({...}).
@@ -246,21 +174,18 @@ static std::string read_ipuz_into(std::string_view bytes, PuzzleFile& file) {
             return "not valid JSON: \"ipuz(\" is never closed";
         text = text.substr(first + 5, close - first - 5);
     }
-    if (nesting_depth(text) > max_json_depth)
-        return "the JSON nests deeper than " + std::to_string(max_json_depth) + " levels";
-    json root;
-    Builder builder(root);
-    if (!json::sax_parse(text.begin(), text.end(), &builder))
-        return "not valid JSON: " + builder.message;
-    if (!root.is_object()) return "not an .ipuz file: the JSON is no object";
+    JsonDocument document;
+    if (std::string error = document.parse(text); !error.empty()) return error;
+    const Json root = document.root();
+    if (!root.is(Kind::object)) return "not an .ipuz file: the JSON is no object";
     if (!is_crossword(root)) return "not a crossword: the .ipuz file is of another kind";
 
-    const json* dimensions = member(root, "dimensions");
-    if (!dimensions || !dimensions->is_object()) return "the .ipuz file has no \"dimensions\"";
+    const Json dimensions = root.member("dimensions");
+    if (!dimensions || !dimensions->is(Kind::object)) return "the .ipuz file has no \"dimensions\"";
     // A side outside -1..9999 is no side; -1 stands for a missing one.
-    std::int64_t sides[2] = {-1, -1};
+    int64_t sides[2] = {-1, -1};
     for (size_t i = 0; i < 2; ++i) {
-        if (const json* field = member(*dimensions, i == 0 ? "width" : "height"))
+        if (const Json field = dimensions->member(i == 0 ? "width" : "height"))
             sides[i] = whole_number(*field).value_or(-1);
     }
     if (sides[0] < 0 || sides[1] < 0) return "the .ipuz dimensions are not two whole numbers";
@@ -271,110 +196,100 @@ static std::string read_ipuz_into(std::string_view bytes, PuzzleFile& file) {
     if (std::string error = check_sides(width, height); !error.empty()) return error;
 
     std::string block = "#", empty = "0";
-    if (const json* b = member(root, "block"))
+    if (const Json b = root.member("block"))
         if (const auto t = cell_text(*b)) block = *t;
-    if (const json* e = member(root, "empty"))
+    if (const Json e = root.member("empty"))
         if (const auto t = cell_text(*e)) empty = *t;
 
-    const json* grid = member(root, "puzzle");
+    const Json grid = root.member("puzzle");
     if (!grid) return "the .ipuz file has no \"puzzle\" grid";
     if (std::string error = check_rows(*grid, "puzzle", width, height); !error.empty())
         return error;
-    const json* solution = member(root, "solution");
-    if (!solution || solution->is_null())
+    const Json solution = root.member("solution");
+    if (!solution || solution->is(Kind::null))
         return "the .ipuz file has no \"solution\": it could never be solved";
     if (std::string error = check_rows(*solution, "solution", width, height); !error.empty())
         return error;
-    const json* saved = member(root, "saved");
+    const Json saved = root.member("saved");
     const bool has_saved = saved && check_rows(*saved, "saved", width, height).empty();
 
-    Puzzle& puzzle = file.puzzle;
+    Puzzle& puzzle = draft.puzzle;
     puzzle.width = width;
     puzzle.height = height;
     puzzle.squares.resize(size_t(width) * size_t(height));
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             GridSquare& square = puzzle.squares[size_t(r * width + c)];
-            const json* cell = &(*grid)[size_t(r)][size_t(c)];
-            if (cell->is_object()) {
-                if (const json* style = member(*cell, "style"))
+            Json cell = at(grid, r, c);
+            // An object with no "cell" is an unnumbered square.
+            bool unnumbered = false;
+            if (cell->is(Kind::object)) {
+                if (const Json style = cell->member("style"))
                     square.circled = circled(root, *style);
-                if (const json* value = member(*cell, "value"); value && value->is_string()) {
-                    const std::string letter = fold_answer(value->get<std::string>());
+                if (const Json value = cell->member("value"); value && value->is(Kind::string)) {
+                    const std::string letter = fold_answer(value.text());
                     if (typable(letter)) {
                         square.state = letter[0];
                         square.given = true;
                     }
                 }
-                const json* inner = member(*cell, "cell");
-                static const json unnumbered = 0;
-                cell = inner ? inner : &unnumbered;
+                const Json inner = cell->member("cell");
+                unnumbered = !inner;
+                cell = inner;
             }
-            if (cell->is_null()) {
+            if (!unnumbered && cell->is(Kind::null)) {
                 square.block = true;
                 continue;
             }
-            const std::optional<std::string> label = cell_text(*cell);
+            const std::optional<std::string> label = unnumbered ? std::nullopt : cell_text(*cell);
             if (label && *label == block) {
                 square.block = true;
                 continue;
             }
-            if (label && *label != empty)
-                if (const std::optional<std::int64_t> n = whole_number(*cell);
-                    n && *n > 0 && *n < 100000)
-                    square.label = int(*n);
+            if (label && *label != empty) {
+                const std::optional<int64_t> n = whole_number(*cell);
+                // Kept as it is for build_puzzle to refuse when too large.
+                if (n && *n > 0) square.label = int(std::min<int64_t>(*n, 999999999));
+            }
 
-            const json& answer = (*solution)[size_t(r)][size_t(c)];
-            const json* inner_value = member(answer, "value");
-            const json& value = inner_value ? *inner_value : answer;
-            if (value.is_string() && value.get_ref<const std::string&>() != block)
-                square.answer = value.get_ref<const std::string&>();
+            const Json answer = at(solution, r, c);
+            const Json inner_value = answer.member("value");
+            const Json value = inner_value ? *inner_value : answer;
+            if (value.is(Kind::string) && value.text() != block) square.answer = value.text();
             if (has_saved && square.state == 0) {
-                const json& kept = (*saved)[size_t(r)][size_t(c)];
-                if (kept.is_string()) {
-                    const std::string letter = fold_answer(kept.get<std::string>());
+                const Json kept = at(saved, r, c);
+                if (kept.is(Kind::string)) {
+                    const std::string letter = fold_answer(kept.text());
                     if (typable(letter)) square.state = letter[0];
                 }
             }
         }
     }
-    number_grid(puzzle);
 
-    std::vector<Clue> across, down;
-    const json* clues = member(root, "clues");
-    if (!clues || !clues->is_object()) return "the .ipuz file has no \"clues\"";
-    for (const auto& [key, list] : clues->items()) {
-        const std::string direction = key.substr(0, key.find(':'));
-        std::vector<Clue>* into = direction == "Across" ? &across
-                                  : direction == "Down" ? &down
-                                                        : nullptr;
+    const Json clues = root.member("clues");
+    if (!clues || !clues->is(Kind::object)) return "the .ipuz file has no \"clues\"";
+    for (const Json list : clues) {
+        const std::string_view key = list.key();
+        const std::string direction(key.substr(0, key.find(':')));
+        std::vector<DraftClue>* into = direction == "Across" ? &draft.across
+                                       : direction == "Down" ? &draft.down
+                                                             : nullptr;
         if (!into) continue;
         if (!read_clues(list, *into))
             return "the " + direction +
                    " clues hold one that is neither [number, text], "
                    "{\"number\", \"clue\"} nor a text";
     }
-    if (std::string error = match_clues(puzzle.across, across, "across"); !error.empty())
-        return error;
-    if (std::string error = match_clues(puzzle.down, down, "down"); !error.empty()) return error;
 
-    puzzle.title = text_field(root, "title");
-    puzzle.author = text_field(root, "author");
-    puzzle.copyright = text_field(root, "copyright");
-    const std::string intro = text_field(root, "intro"), notes = text_field(root, "notes");
+    std::string intro, notes;
+    for (const auto& [key, field] :
+         {std::pair{"title", &puzzle.title}, std::pair{"author", &puzzle.author},
+          std::pair{"copyright", &puzzle.copyright}, std::pair{"intro", &intro},
+          std::pair{"notes", &notes}})
+        if (!text_field(root, key, *field))
+            return std::string("the .ipuz \"") + key + "\" is not a text";
     puzzle.notes = intro.empty() ? notes : notes.empty() ? intro : intro + "\n" + notes;
-    if (std::string error = settle_answers(puzzle); !error.empty()) return error;
     return "";
-}
-
-PuzzleFile read_ipuz(std::string_view bytes) {
-    PuzzleFile file;
-    file.error = read_ipuz_into(bytes, file);
-    if (!file.ok()) {
-        file.puzzle = Puzzle();
-        file.notices.clear();
-    }
-    return file;
 }
 
 }  // namespace tavik::puzzle

@@ -1,7 +1,10 @@
-// The .puz reader.
+// The .puz reader's stages.
 //
 // A .puz file is little-endian binary. It may begin with bytes of no
 // meaning; the format starts two bytes before the magic "ACROSS&DOWN\0".
+// Its strings are plain text, but publishers put HTML's markup and
+// character references in clues too: they are read as the .ipuz reader
+// reads them, so that one puzzle has one text in either format.
 // From there:
 //
 //   0x00  2  checksum of the whole puzzle (below)
@@ -52,12 +55,14 @@
 
 #include "puzzle/reading.h"
 #include "puzzle/text.h"
+#include "puzzle/writing.h"
 
 namespace tavik::puzzle {
 
 namespace {
 
 constexpr size_t header_size = 0x34;
+constexpr std::string_view magic{"ACROSS&DOWN\0", 12};
 
 uint16_t u16(std::string_view bytes, size_t at) {
     return uint16_t(static_cast<unsigned char>(bytes[at]) |
@@ -154,9 +159,14 @@ uint16_t unlocked_checksum(const Puzzle& puzzle, std::string_view letters) {
     return puz_checksum(by_column);
 }
 
-// Reads the file into `file`; "" when it plays, else what is wrong. Every
-// failure leaves by one plain return, which keeps the reader small.
-static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
+bool claims_puz(std::string_view bytes) {
+    const size_t at = bytes.find(magic);
+    return at != std::string_view::npos && at >= 2;
+}
+
+// Every failure leaves by one plain return, which keeps the reader small.
+std::string parse_puz(std::string_view file_bytes, Draft& draft) {
+    const std::string_view bytes = file_bytes.substr(file_bytes.find(magic) - 2);
     if (bytes.size() < header_size)
         return "truncated: the .puz header needs " + std::to_string(header_size) +
                " bytes, the file holds " + std::to_string(bytes.size());
@@ -177,7 +187,7 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
     const bool utf8 = version[0] >= '2' && version[0] <= '9';
     const bool notes_summed = !(version[0] == '1' && version[1] == '.' && version[2] < '3');
 
-    Puzzle& puzzle = file.puzzle;
+    Puzzle& puzzle = draft.puzzle;
     puzzle.width = width;
     puzzle.height = height;
     puzzle.scrambled = u16(bytes, 0x32) != 0;
@@ -198,25 +208,25 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
         return "the file holds " + std::to_string(clue_count) + " clues but its grid has " +
                std::to_string(words) + " words";
 
+    std::string error;
     Strings raw;
     StringReader reader(bytes, header_size + 2 * squares);
     const auto take = [&](std::string_view& text, const std::string& what) {
         const std::optional<std::string_view> got = reader.next();
-        if (!got) file.error = "truncated: the file ends inside " + what;
+        if (!got) error = "truncated: the file ends inside " + what;
         if (got) text = *got;
         return bool(got);
     };
     if (!take(raw.title, "the title") || !take(raw.author, "the author") ||
         !take(raw.copyright, "the copyright"))
-        return file.error;
+        return error;
     raw.clues.resize(clue_count);
     for (size_t i = 0; i < clue_count; ++i)
         if (!take(raw.clues[i],
                   "clue " + std::to_string(i + 1) + " of " + std::to_string(clue_count)))
-            return file.error;
-    if (!take(raw.notes, "the notes")) return file.error;
+            return error;
+    if (!take(raw.notes, "the notes")) return error;
 
-    std::string error;
     const auto decode = [&](std::string_view text, const char* what) {
         if (!utf8) return latin1_to_utf8(text);
         size_t bad = 0;
@@ -225,19 +235,21 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
                     " of it)";
         return std::string(text);
     };
-    puzzle.title = decode(raw.title, "the title");
-    puzzle.author = decode(raw.author, "the author");
-    puzzle.copyright = decode(raw.copyright, "the copyright");
-    puzzle.notes = decode(raw.notes, "the notes");
+    puzzle.title = plain_text(decode(raw.title, "the title"));
+    puzzle.author = plain_text(decode(raw.author, "the author"));
+    puzzle.copyright = plain_text(decode(raw.copyright, "the copyright"));
+    puzzle.notes = plain_text(decode(raw.notes, "the notes"));
     // Clues in order of number, across before down for a number with both.
     size_t next_clue = 0;
     for (size_t a = 0, d = 0; a < puzzle.across.size() || d < puzzle.down.size();) {
         const bool across =
             d == puzzle.down.size() ||
             (a < puzzle.across.size() && puzzle.across[a].number <= puzzle.down[d].number);
-        Entry& entry = across ? puzzle.across[a++] : puzzle.down[d++];
+        const Entry& entry = across ? puzzle.across[a++] : puzzle.down[d++];
         const std::string what = std::to_string(entry.number) + (across ? " across" : " down");
-        entry.clue = decode(raw.clues[next_clue++], ("the clue of " + what).c_str());
+        (across ? draft.across : draft.down)
+            .push_back({entry.number, plain_text(decode(raw.clues[next_clue++],
+                                                        ("the clue of " + what).c_str()))});
     }
     if (!error.empty()) return error;
 
@@ -293,7 +305,6 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
         square.answer = decode(found->answer, "a rebus answer");
         if (!error.empty()) return error;
     }
-    if (std::string bad = settle_answers(puzzle); !bad.empty()) return bad;
 
     // The checksums, from the bytes as they are in the file.
     const uint16_t cib = puz_checksum(bytes.substr(0x2C, 8));
@@ -321,20 +332,123 @@ static std::string read_puz_into(std::string_view bytes, PuzzleFile& file) {
         std::string list;
         for (size_t i = 0; i < bad.size(); ++i)
             list += (i == 0 ? "" : i + 1 == bad.size() ? " and " : ", ") + bad[i];
-        file.notices.push_back("checksums disagree with what the file holds (" + list +
-                               "); it plays as read");
+        draft.notices.push_back("checksums disagree with what the file holds (" + list +
+                                "); it plays as read");
     }
     return "";
 }
 
-PuzzleFile read_puz(std::string_view bytes) {
-    PuzzleFile file;
-    file.error = read_puz_into(bytes, file);
-    if (!file.ok()) {
-        file.puzzle = Puzzle();
-        file.notices.clear();
+namespace {
+
+void put_u16(std::string& bytes, size_t at, unsigned value) {
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char((value >> 8) & 0xFF);
+}
+
+std::string section(std::string_view name, std::string_view data) {
+    std::string s(name);
+    s += std::string(4, '\0');
+    put_u16(s, 4, unsigned(data.size()));
+    put_u16(s, 6, puz_checksum(data));
+    return s + std::string(data) + '\0';
+}
+
+}  // namespace
+
+Written write_puz(const Puzzle& puzzle, Fill fill) {
+    if (puzzle.scrambled)
+        return {"", "a locked puzzle's answers are not known, so it is not written"};
+    // The format numbers its grid itself: a puzzle of other numbers would
+    // come back otherwise.
+    Puzzle renumbered = puzzle;
+    for (GridSquare& square : renumbered.squares) square.label = 0;
+    number_grid(renumbered);
+    for (const auto& [ours, theirs] :
+         {std::pair{&puzzle.across, &renumbered.across}, std::pair{&puzzle.down, &renumbered.down}})
+        for (size_t i = 0; i < ours->size(); ++i)
+            if ((*ours)[i].number != (*theirs)[i].number)
+                return {"",
+                        "its clue numbers are not the grid's own, which a .puz file cannot hold"};
+
+    // The texts as the file holds them, in order: title, author, copyright,
+    // the clues by number (across before down), notes.
+    std::vector<std::string> texts = {as_html(puzzle.title), as_html(puzzle.author),
+                                      as_html(puzzle.copyright)};
+    for (size_t a = 0, d = 0; a < puzzle.across.size() || d < puzzle.down.size();) {
+        const bool across =
+            d == puzzle.down.size() ||
+            (a < puzzle.across.size() && puzzle.across[a].number <= puzzle.down[d].number);
+        texts.push_back(as_html(across ? puzzle.across[a++].clue : puzzle.down[d++].clue));
     }
-    return file;
+    texts.push_back(as_html(puzzle.notes));
+    // Rebus answers too: ISO-8859-1 where all of it fits, else UTF-8.
+    bool latin1 = true;
+    for (const std::string& text : texts) latin1 &= bool(utf8_to_latin1(text));
+    for (const GridSquare& square : puzzle.squares) latin1 &= bool(utf8_to_latin1(square.answer));
+    const auto encoded = [&](const std::string& text) {
+        return latin1 ? *utf8_to_latin1(text) : text;
+    };
+    for (std::string& text : texts) {
+        text = encoded(text);
+        // A NUL would end the string early.
+        for (char& c : text)
+            if (c == '\0') c = ' ';
+    }
+
+    const size_t squares = puzzle.squares.size();
+    std::string header(header_size, '\0');
+    header.replace(2, magic.size(), magic);
+    header.replace(0x18, 4, std::string(latin1 ? "1.3" : "2.0") + '\0');
+    header[0x2C] = char(puzzle.width);
+    header[0x2D] = char(puzzle.height);
+    put_u16(header, 0x2E, unsigned(puzzle.across.size() + puzzle.down.size()));
+    put_u16(header, 0x30, 1);
+    std::string solution(squares, '.'), state(squares, '.'), rebus_grid(squares, '\0'),
+        flags(squares, '\0'), table;
+    std::vector<std::string> rebus_answers;
+    bool any_flags = false;
+    for (size_t i = 0, white = 0; i < squares; ++i) {
+        const GridSquare& square = puzzle.squares[i];
+        if (square.block) continue;
+        const char letter = white < fill.size() ? fill[white] : ' ';
+        ++white;
+        solution[i] = square.answer[0];
+        state[i] = square.given ? square.answer[0] : letter >= 'A' && letter <= 'Z' ? letter : '-';
+        flags[i] = char((square.circled ? 0x80 : 0) | (square.given ? 0x40 : 0));
+        any_flags |= flags[i] != 0;
+        if (square.answer.size() < 2) continue;
+        size_t key = 0;
+        while (key < rebus_answers.size() && rebus_answers[key] != square.answer) ++key;
+        if (key == rebus_answers.size()) {
+            if (key == 255) return {"", "it has more rebus answers than a .puz file holds (255)"};
+            rebus_answers.push_back(square.answer);
+            if (key < 10) table += ' ';
+            table += std::to_string(key) + ':' + encoded(square.answer) + ';';
+        }
+        rebus_grid[i] = char(key + 1);
+    }
+
+    Strings strings;
+    strings.title = texts[0];
+    strings.author = texts[1];
+    strings.copyright = texts[2];
+    strings.notes = texts.back();
+    for (size_t i = 3; i + 1 < texts.size(); ++i) strings.clues.push_back(texts[i]);
+    const uint16_t cib = puz_checksum(std::string_view(header).substr(0x2C, 8));
+    put_u16(header, 0x0E, cib);
+    put_u16(header, 0,
+            strings_checksum(strings, true, puz_checksum(state, puz_checksum(solution, cib))));
+    const uint16_t sums[4] = {cib, puz_checksum(solution), puz_checksum(state),
+                              strings_checksum(strings, true, 0)};
+    for (size_t i = 0; i < 4; ++i) {
+        header[0x10 + i] = char("ICHE"[i] ^ (sums[i] & 0xFF));
+        header[0x14 + i] = char("ATED"[i] ^ (sums[i] >> 8));
+    }
+    std::string out = header + solution + state;
+    for (const std::string& text : texts) out += text + '\0';
+    if (!rebus_answers.empty()) out += section("GRBS", rebus_grid) + section("RTBL", table);
+    if (any_flags) out += section("GEXT", flags);
+    return {out, ""};
 }
 
 }  // namespace tavik::puzzle

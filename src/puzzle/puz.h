@@ -20,7 +20,4 @@ uint16_t puz_checksum(std::string_view bytes, uint16_t start = 0);
 // `puzzle.solution_checksum`.
 uint16_t unlocked_checksum(const Puzzle& puzzle, std::string_view letters);
 
-// The format's reader; read_puzzle calls it for bytes that hold the magic.
-PuzzleFile read_puz(std::string_view bytes);
-
 }  // namespace tavik::puzzle

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/sha256.h"
+#include "puzzle/text.h"
 
 namespace tavik::puzzle {
 
@@ -48,31 +49,6 @@ std::string one_line(std::string_view text) {
         line += c;
     }
     return line;
-}
-
-void append_json_string(std::string& out, std::string_view text) {
-    static constexpr char digits[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (u < 0x20 || u == 0x7f) {
-            out += "\\u00";
-            out += digits[u >> 4];
-            out += digits[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
 }
 
 void append_entries(std::string& out, const std::vector<Entry>& entries) {

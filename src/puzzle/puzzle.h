@@ -1,6 +1,6 @@
 #pragma once
 // A crossword as the game plays it, whatever it came from: the built-in
-// puzzle, a .puz file or an .ipuz file. Every reader makes one of these and
+// puzzle or a puzzle file of any format read. Every reader makes one of these and
 // the game draws and plays only from it. Texts are UTF-8 and plain (markup
 // removed); the game turns them into code page 437 where it prints them.
 
@@ -119,9 +119,9 @@ struct PuzzleFile {
 // The largest file any crossword needs: larger files are refused unread.
 inline constexpr size_t max_file_size = size_t(1) << 20;
 
-// A .puz or .ipuz file from its bytes; the format is known by the content.
+// A puzzle file from its bytes, in any format read (puzzle/reading.h); the
+// format is known by the content. A file is read from the file system by
+// read_puzzle_file (puzzle/files/).
 PuzzleFile read_puzzle(std::string_view bytes);
-// The same from a file, read no further than max_file_size + 1 bytes.
-PuzzleFile read_puzzle_file(const std::string& path);
 
 }  // namespace tavik::puzzle

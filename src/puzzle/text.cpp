@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tavik::puzzle {
 
@@ -154,13 +155,33 @@ bool ascii_letter(char c) {
 
 }  // namespace
 
+// Windows-1252's characters at 0x80..0x9F; its five unused places keep
+// their ISO-8859-1 control characters.
+constexpr uint16_t windows[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+std::optional<std::string> utf8_to_latin1(std::string_view text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        uint32_t code = 0;
+        const size_t length = decode_utf8(text, at, code);
+        if (length == 0) return std::nullopt;
+        at += length;
+        if (code < 0x80 || (code >= 0xA0 && code < 0x100)) {
+            out += char(code);
+            continue;
+        }
+        size_t k = 0;
+        while (k < 32 && windows[k] != code) ++k;
+        if (k == 32) return std::nullopt;
+        out += char(0x80 + k);
+    }
+    return out;
+}
+
 std::string latin1_to_utf8(std::string_view latin1) {
-    // Windows-1252's characters at 0x80..0x9F; its five unused places keep
-    // their ISO-8859-1 control characters.
-    static constexpr uint16_t windows[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
     std::string out;
     out.reserve(latin1.size());
     for (const char c : latin1) {
@@ -266,6 +287,54 @@ std::string plain_text(std::string_view html) {
         ++at;
     }
     return out;
+}
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return out;
+}
+
+std::string as_html(std::string_view text) {
+    if (plain_text(text) == text) return std::string(text);
+    std::string out;
+    for (const char c : text) {
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char digits[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (u < 0x20 || u == 0x7f) {
+            out += "\\u00";
+            out += digits[u >> 4];
+            out += digits[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
 }
 
 }  // namespace tavik::puzzle

@@ -3,6 +3,7 @@
 // the letters the keyboard types.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace tavik::puzzle {
 // Windows code page that publishers write them from (0x93 and 0x94 curly
 // double quotes, 0x97 a dash, 0x80 the euro sign).
 std::string latin1_to_utf8(std::string_view latin1);
+
+// UTF-8 as ISO-8859-1, with Windows' characters at 0x80..0x9F (the reverse
+// of latin1_to_utf8); nothing when a character has no place there or the
+// text is not UTF-8.
+std::optional<std::string> utf8_to_latin1(std::string_view text);
 
 // Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF); where it is not, `bad_at` is the first bad byte.
@@ -26,6 +32,9 @@ std::string repaired_utf8(std::string_view text);
 // they are. The input is UTF-8.
 std::string fold_answer(std::string_view answer);
 
+// `text` with 'A'..'Z' made 'a'..'z'.
+std::string ascii_lower(std::string_view text);
+
 // Whether a folded answer can be typed: it begins with 'A'..'Z'.
 inline bool typable(std::string_view folded) {
     return !folded.empty() && folded[0] >= 'A' && folded[0] <= 'Z';
@@ -35,5 +44,12 @@ inline bool typable(std::string_view folded) {
 // references decoded (&amp; &eacute; &#233; &#xE9; and the rest of HTML's
 // common names); a '<' that opens no tag and an unknown reference stay.
 std::string plain_text(std::string_view html);
+
+// Plain text as HTML that plain_text reads back to it: unchanged where it
+// already reads so, else with '&', '<' and '>' as character references.
+std::string as_html(std::string_view text);
+
+// `text` as a JSON string, quoted, appended to `out`.
+void append_json_string(std::string& out, std::string_view text);
 
 }  // namespace tavik::puzzle

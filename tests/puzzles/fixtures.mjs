@@ -2,7 +2,8 @@
 // the .puz files with a peer's .puz writer (@confuzzle/writepuz), with the
 // extra sections (rebus, circles, given squares, clock, the player's rebus
 // entries), a locked solution or UTF-8 strings added to what it wrote; the
-// .ipuz files as JSON. Run by hand when a fixture changes:
+// .ipuz files as JSON; and most puzzles also as .jpz, zipped .jpz
+// (NAME.zipped.jpz), .xd and <ACROSS PUZZLE> text (NAME.txt), by formats.mjs. Run by hand when a fixture changes:
 //     node tests/puzzles/fixtures.mjs
 // The output is the same on every run.
 import fs from 'fs';
@@ -10,6 +11,7 @@ import path from 'path';
 import { fileURLToPath } from 'url';
 import writepuzPackage from '@confuzzle/writepuz';
 import { checksum, numberGrid, withSections, relocked, asVersion2 } from './puzlib.mjs';
+import { toIpuz, toJpz, zipped, toXd, toText } from './formats.mjs';
 
 const { writepuz } = writepuzPackage;
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -147,6 +149,18 @@ function standardNumbers(rows) {
     return map;
 }
 
+// The same puzzle in the other formats (.ipuz where it has none of its
+// own); `encoding` is the text format's.
+function writeOthers(name, model, encoding = 'utf8') {
+    if (!['cat-3x3', 'heart-5x5', 'grid-15x15'].includes(name))
+        fs.writeFileSync(path.join(out, `${name}.ipuz`), toIpuz(model));
+    const jpz = toJpz(model);
+    fs.writeFileSync(path.join(out, `${name}.jpz`), jpz);
+    fs.writeFileSync(path.join(out, `${name}.zipped.jpz`), zipped(`${name}.jpz`, Buffer.from(jpz)));
+    fs.writeFileSync(path.join(out, `${name}.xd`), toXd(model));
+    fs.writeFileSync(path.join(out, `${name}.txt`), toText(model, encoding));
+}
+
 fs.mkdirSync(out, { recursive: true });
 
 // 3 x 3, a word square, as .puz and as .ipuz: one puzzle, one save.
@@ -158,6 +172,7 @@ fs.mkdirSync(out, { recursive: true });
     });
     const meta = { title: 'Three by Three', author: 'Ann Example', copyright: '2026 Example Press' };
     writePuz('cat-3x3.puz', { ...meta, rows, clues, notes: '' });
+    writeOthers('cat-3x3', { ...meta, rows, ...clues, notes: '' });
     writeIpuz('cat-3x3.ipuz', {
         version: 'http://ipuz.org/v2', kind: ['http://ipuz.org/crossword#1'],
         ...meta, dimensions: { width: 3, height: 3 },
@@ -183,6 +198,10 @@ fs.mkdirSync(out, { recursive: true });
         1: 'Caf&eacute; owner&#39;s <i>ticker</i>?', 6: '<b>Glowing</b> coal', 7: 'Misuse',
         8: 'Pine tree&#x27;s gum', 9: 'Fashion, &agrave; la mode',
     };
+    writeOthers('heart-5x5', {
+        ...meta, title: 'Coeur? No: Heart', rows, down: clues.down,
+        across: clues.across.map(e => ({ ...e, clue: html[e.number] })),
+    }, 'latin1');
     writeIpuz('heart-5x5.ipuz', {
         version: 'http://ipuz.org/v1', kind: ['http://ipuz.org/crossword#1'],
         ...meta, title: 'Coeur? No: Heart', author: 'Zo&eacute; Exemple',
@@ -216,6 +235,10 @@ for (const g of large) {
     const { rows, clues } = made['grid-13x13'];
     clues.across[0].clue = 'Zoë’s café — €5 a cup';
     clues.down[1].clue = 'Ελληνικά, or Greek';
+    writeOthers('grid-13x13', {
+        title: 'Thirteen — in UTF-8', author: 'Zoë Example', copyright: '© 2026 Example Press',
+        notes: 'Strings in UTF-8: “quotes”, ½, €.', rows, ...clues,
+    });
     writePuz('grid-13x13.puz', {
         title: 'Thirteen — in UTF-8', author: 'Zoë Example', copyright: '© 2026 Example Press',
         notes: 'Strings in UTF-8: “quotes”, ½, €.', rows, clues,
@@ -265,16 +288,19 @@ for (const g of large) {
     };
     writePuz('grid-15x15.puz', p);
     made['grid-15x15'].extras = { rebus, circled, given };
+    writeOthers('grid-15x15', { ...p, ...clues, rebus, circled, given });
 }
 
 // 21 x 21 and 25 x 25: large plain .puz files.
 for (const name of ['grid-21x21', 'grid-25x25']) {
     const { rows, clues } = made[name];
     const side = rows.length;
-    writePuz(`${name}.puz`, {
+    const meta = {
         title: `A ${side} x ${side} of made-up words`, author: 'Ann Example',
-        copyright: '2026 Example Press', notes: '', rows, clues,
-    });
+        copyright: '2026 Example Press', notes: '',
+    };
+    writePuz(`${name}.puz`, { ...meta, rows, clues });
+    writeOthers(name, { ...meta, rows, ...clues });
 }
 
 // 5 x 5 locked: the solution is scrambled, the header keeps the checksum
@@ -328,10 +354,12 @@ for (const name of ['grid-21x21', 'grid-25x25']) {
 // 7 x 11, a .puz rectangle taller than wide.
 {
     const { rows, clues } = made['rect-7x11'];
-    writePuz('rect-7x11.puz', {
+    const meta = {
         title: 'Seven by eleven', author: 'Ann Example', copyright: '2026 Example Press',
-        notes: 'Taller than it is wide.', rows, clues,
-    });
+        notes: 'Taller than it is wide.',
+    };
+    writePuz('rect-7x11.puz', { ...meta, rows, clues });
+    writeOthers('rect-7x11', { ...meta, rows, ...clues });
 }
 
 // 5 x 5 in the .ipuz forms that are rarer: the old "ipuz(...)" wrapping, a

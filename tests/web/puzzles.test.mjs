@@ -72,7 +72,10 @@ const stored = (game, key) => game.page.evaluate((k) => localStorage.getItem(k),
 const play = ["x", "<shot:board>", "<Right>", "<Right>", "q", "<Down>", "w", "<KP2>", "<Left>", "e",
               "<shot:letters>", "\\", "<shot:solution>", "<Up>", "<shot:after>", "<Esc>", "<shot:prompt>", "y"];
 
-for (const [size, name, how] of [["15 x 15", "grid-15x15.puz", "the button"], ["21 x 21", "grid-21x21.puz", "a drop"]]) {
+for (const [size, name, how] of [["15 x 15", "grid-15x15.puz", "the button"], ["21 x 21", "grid-21x21.puz", "a drop"],
+                                 ["zipped .jpz 15 x 15", "grid-15x15.zipped.jpz", "the button"],
+                                 [".xd 7 x 11", "rect-7x11.xd", "a drop"],
+                                 ["<ACROSS PUZZLE> text 5 x 5", "heart-5x5.txt", "the button"]]) {
   test(`a ${size} puzzle opened with ${how} plays as the replay driver plays it, and keeps its own save`, async () => {
     const file = fixture(name);
     const { save } = described(file);

@@ -14,7 +14,9 @@
 # 4. a save killed at random moments leaves the old file or the new one,
 #    whole, and the next save leaves no temporary file;
 # 5. a save on a full disk (a small tmpfs, where one can be mounted) fails
-#    in one line and in Windows' words, and leaves the old file whole.
+#    in one line and in Windows' words, and leaves the old file whole;
+# 6. the room's scripted player built for Windows (where the build has the
+#    room) shares a room on a local NATS server with the Linux one.
 #
 # Wine keeps its configuration in build-windows/wine. Skips (status 0,
 # "skipped: ...") where Wine, Xvfb or the Windows build are missing; ctest
@@ -23,6 +25,7 @@ set -euo pipefail
 build=$(realpath "$1")
 replay=$(realpath "$2")
 puzzles=$(realpath "$(dirname "$0")/../data/puzzles")
+room_server=$(realpath "$(dirname "$0")/../../tools/room/room_server.py")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # With TAVIK_WINDOWS_REQUIRED=1 (the whole test run) nothing may be missing.
@@ -94,6 +97,9 @@ tavik/licences/
 tavik/licences/SDL2.txt
 tavik/licences/libpng.txt
 tavik/licences/zlib.txt
+tavik/licences/cJSON.txt
+tavik/licences/pugixml.txt
+tavik/licences/minizip.txt
 tavik/licences/mingw-w64.txt
 tavik/licences/gcc-runtime.txt
 EOF
@@ -370,4 +376,28 @@ if mount -t tmpfs -o size=64k tmpfs full_disk 2>/dev/null; then
     echo "full disk: the save failed in one line, the old file whole (${SECONDS}s)"
 else
     echo "full disk: not tried, no tmpfs could be mounted here"
+fi
+
+# --- 6. The room, on the NATS C client built for Windows, with the Linux
+# scripted player in the same room on a server run-room starts.
+room_exe=$build/tavik-room.exe
+native_room=$(dirname "$replay")/tavik-room
+if [ -f "$room_exe" ] && [ -x "$native_room" ] && command -v nats-server >/dev/null; then
+    python3 "$room_server" --dir "$work/room" --port 0 --no-page \
+        "$puzzles/cat-3x3.puz" >room.out 2>room.err &
+    room_pid=$!
+    for _ in $(seq 300); do grep -q '^page: ' room.out && break; sleep 0.1; done
+    link=$(sed -n 's/^room: //p' room.out)
+    [ -n "$link" ] || fail "run-room: $(cat room.err)"
+    "$wine" "$room_exe" "$link" --player Win put:1:1:C sync >room-win.out 2>&1 ||
+        fail "tavik-room.exe: $(cat room-win.out)"
+    "$native_room" "$link" wait:1:1:C put:1:2:A sync >room-linux.out 2>&1 ||
+        fail "the Linux player did not see the Windows one's edit: $(cat room-linux.out)"
+    "$wine" "$room_exe" "$link" wait:1:2:A >room-win.out 2>&1 ||
+        fail "the Windows player did not see the Linux one's edit: $(cat room-win.out)"
+    kill "$room_pid"
+    wait "$room_pid" 2>/dev/null || true
+    echo "room: the Windows and the Linux player share one room (${SECONDS}s)"
+else
+    echo "room: not tried, the build has no room or no nats-server is installed"
 fi

@@ -19,6 +19,7 @@
 #else
 #include "platform/posix/posix_file_system.h"
 #endif
+#include "puzzle/files/puzzle_files.h"
 #ifdef TAVIK_PRINT
 #include "print/print.h"
 #endif
@@ -44,8 +45,8 @@ FileSystem& system_files() {
 
 constexpr std::string_view usage =
     "usage: tavik-replay [--num-lock on|off] [--caps-lock on|off] [--out DIR] [--save-dir DIR]\n"
-    "                    [--puzzle FILE] [--print OUT.pdf [--blank] [--paper a4|letter]]\n"
-    "                    [--help] [--] SCRIPT...\n"
+    "                    [--puzzle FILE] [--export OUT.puz|OUT.ipuz]\n"
+    "                    [--print OUT.pdf [--blank] [--paper a4|letter]] [--help] [--] SCRIPT...\n"
     "       tavik-replay --describe FILE\n";
 
 constexpr std::string_view help_text =
@@ -59,8 +60,11 @@ constexpr std::string_view help_text =
     "  --save-dir DIR      where the save files are read and written (created if missing;\n"
     "                      default: tavik9.sav in the current directory, a puzzle file's\n"
     "                      save in ${XDG_DATA_HOME:-~/.local/share}/tavik)\n"
-    "  --puzzle FILE       play the puzzle FILE (.puz or .ipuz) instead of the built-in one\n"
-    "  --describe FILE     read the puzzle FILE (.puz or .ipuz), print it as one JSON\n"
+    "  --puzzle FILE       play the puzzle FILE instead of the built-in one (.puz, .ipuz,\n"
+    "                      .jpz plain or zipped, .xd or <ACROSS PUZZLE> text)\n"
+    "  --export OUT        when the run ends, write the puzzle with the letters on its\n"
+    "                      board to OUT, a .puz or an .ipuz file by its name\n"
+    "  --describe FILE     read the puzzle FILE (any format above), print it as one JSON\n"
     "                      object and run nothing\n"
     "  --print OUT.pdf     when the run ends, print the puzzle with the letters the\n"
     "                      script left in the grid to OUT.pdf; with no script, the game\n"
@@ -88,6 +92,7 @@ struct Options {
     std::string save_dir;  // "" when not given
     std::string describe;  // the puzzle file to describe, "" for none
     std::string puzzle;    // the puzzle file to play, "" for the built-in one
+    std::string exported;  // where the puzzle is written at the end, "" for nowhere
     std::string print;     // the PDF file to print to, "" for none
     bool blank = false;
     std::string paper;  // as given, "" for the default
@@ -138,7 +143,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
             }
             if (name != "--num-lock" && name != "--caps-lock" && name != "--out" &&
                 name != "--save-dir" && name != "--describe" && name != "--puzzle" &&
-                name != "--print" && name != "--paper") {
+                name != "--export" && name != "--print" && name != "--paper") {
                 error =
                     "unknown option " + name + " (script words that start with '-' go after --)";
                 return false;
@@ -149,6 +154,14 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
                     return false;
                 }
                 value = args[++i];
+            }
+            if (name == "--export") {
+                if (!puzzle::writes_format(value)) {
+                    error = "--export writes a .puz or an .ipuz file, not \"" + value + "\"";
+                    return false;
+                }
+                options.exported = value;
+                continue;
             }
             if (name == "--describe" || name == "--puzzle") {
                 if (value.empty()) {
@@ -360,12 +373,13 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 #endif
     }
     if (!options.describe.empty()) {
-        if (!options.script.empty() || !options.print.empty()) {
-            report(err, options.script.empty() ? "--describe prints no page"
-                                               : "--describe runs no script");
+        if (!options.script.empty() || !options.exported.empty() || !options.print.empty()) {
+            report(err, !options.script.empty()  ? "--describe runs no script"
+                        : !options.print.empty() ? "--describe prints no page"
+                                                 : "--describe exports nothing");
             return usage_status;
         }
-        const puzzle::PuzzleFile file = puzzle::read_puzzle_file(options.describe);
+        const puzzle::PuzzleFile file = puzzle::read_puzzle_file(system_files(), options.describe);
         if (!file.ok()) {
             report(err, options.describe + ": " + file.error);
             return usage_status;
@@ -380,7 +394,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     // played ends the run with its one line.
     puzzle::PuzzleFile played;
     if (!options.puzzle.empty()) {
-        played = puzzle::read_puzzle_file(options.puzzle);
+        played = puzzle::read_puzzle_file(system_files(), options.puzzle);
         if (!played.ok()) {
             report(err, options.puzzle + ": " + played.error);
             return usage_status;
@@ -391,7 +405,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const puzzle::Puzzle& chosen =
         options.puzzle.empty() ? puzzle::builtin_puzzle() : played.puzzle;
     // Nothing to type: the grid is printed as a run would leave it, empty.
-    if (!options.print.empty() && options.script.empty()) {
+    if (!options.print.empty() && options.script.empty() && options.exported.empty()) {
         if (print_to(options.print, chosen, nullptr, options, error)) return 0;
         report(err, error);
         return 1;
@@ -434,6 +448,21 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         status = game.exit_status();
     }
 
+    // The puzzle with what the board holds at the end.
+    if (!options.exported.empty()) {
+        // One letter a white square in reading order, as the board holds it.
+        std::string fill;
+        for (int cell = 1; cell <= game.cells.count; ++cell) {
+            const std::string& letter = game.board().entry(cell);
+            fill += letter.empty() ? ' ' : letter[0];
+        }
+        if (const std::string failure =
+                puzzle::export_puzzle(system_files(), options.exported, chosen, fill);
+            !failure.empty()) {
+            report(err, options.exported + ": " + failure);
+            if (status == 0) status = 1;
+        }
+    }
     bool print_failed = false;
     if (!options.print.empty()) {
         if (!print_to(options.print, chosen, &game, options, error)) {
