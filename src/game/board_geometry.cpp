@@ -26,7 +26,7 @@ constexpr Room whole_column{4, 345, 3, 415};
 
 // What the squares hold: letters at 4k quarters (0: the small letters),
 // digit glyphs at 4m quarters (0: the small digits); `fits` is false where
-// the largest number is wider than its squares allow.
+// the widest number is wider than its squares allow.
 struct Glyphs {
     int k = 0, m = 0;
     bool fits = false;
@@ -45,6 +45,16 @@ int digit_rows(int m) {
 int number_columns(int number, int m) {
     return m == 0 ? small_number_width(number) : number_glyphs_width(number, m);
 }
+// The clue numbers a grid shows, for the widest of them at a digit size
+// (not always the largest: "111" is narrower than "99").
+struct Numbers {
+    std::vector<int> shown;
+    int widest(int m) const {
+        int widest = 0;
+        for (const int n : shown) widest = std::max(widest, number_columns(n, m));
+        return widest;
+    }
+};
 
 // The fewest rows inside the lines that hold the number a row clear of the
 // top line, a row between it and the letter, the letter, and an underline
@@ -57,13 +67,13 @@ int least_rows(const Glyphs& g) {
 // `rows` pixels inside the lines hold, the number and letter each a pixel
 // clear of the lines; the digit glyphs only where the underline keeps its
 // two rows.
-Glyphs glyphs_for(int columns, int rows, int largest, int most) {
+Glyphs glyphs_for(int columns, int rows, const Numbers& numbers, int most) {
     for (int k = most; k >= 0; --k) {
         if (columns < letter_columns(k) + 2) continue;
         for (int m = k >= 2 ? k / 2 : k; m >= 0; --m) {
             const Glyphs g{k, m, true};
             const int want = least_rows(g) + (m > 0 ? 1 : 0);
-            if (rows >= want && columns >= number_columns(largest, m) + 2) return g;
+            if (rows >= want && columns >= numbers.widest(m) + 2) return g;
         }
     }
     return {};
@@ -77,21 +87,21 @@ struct Fit {
 
 // The squares as large as `room` allows and as square as the glyphs let
 // them be: taller or wider only where that gives the glyphs their room.
-Fit fit_in(const Room& room, int columns, int rows, int largest) {
+Fit fit_in(const Room& room, int columns, int rows, const Numbers& numbers) {
     Fit fit;
     fit.room = room;
     const int most_x = (room.width - 3) / columns, most_y = (room.height - 3) / rows;
     const int square = std::min(most_x, most_y);
     // Letters grow a step for every 19 pixels of the squares.
     const int most_k = std::max(1, square / 19);
-    fit.glyphs = glyphs_for(most_x - 1, most_y - 1, largest, most_k);
+    fit.glyphs = glyphs_for(most_x - 1, most_y - 1, numbers, most_k);
     if (!fit.glyphs.fits) {
         // A number wider than its squares: the glyphs as for a one-digit one.
-        fit.glyphs = glyphs_for(most_x - 1, most_y - 1, 9, most_k);
+        fit.glyphs = glyphs_for(most_x - 1, most_y - 1, Numbers{{9}}, most_k);
         fit.glyphs.fits = false;
     }
     const Glyphs& g = fit.glyphs;
-    const int want_x = std::max(letter_columns(g.k), number_columns(largest, g.m)) + 3;
+    const int want_x = std::max(letter_columns(g.k), numbers.widest(g.m)) + 3;
     const int want_y = least_rows(g) + 2;  // the underline's second row
     fit.pitch_x = std::max(square, std::min(most_x, want_x));
     fit.pitch_y = std::max(square, std::min(most_y, want_y));
@@ -121,9 +131,9 @@ BoardGeometry geometry_for(const puzzle::CellTable& cells) {
     const int columns = cells.width, rows = cells.height;
     g.columns = columns;
     g.rows = rows;
-    int largest = 0;
+    Numbers numbers;
     for (int cell = 1; cell <= cells.count; ++cell)
-        largest = std::max(largest, int(cells.label[size_t(cell)]));
+        if (cells.label[size_t(cell)] != 0) numbers.shown.push_back(cells.label[size_t(cell)]);
 
     // The grid keeps the built-in grid's room where its squares take the
     // vector letters there; else it takes the room that gives it the
@@ -135,10 +145,10 @@ BoardGeometry geometry_for(const puzzle::CellTable& cells) {
         };
         return rank(a) > rank(b);
     };
-    Fit fit = fit_in(beside_both, columns, rows, largest);
+    Fit fit = fit_in(beside_both, columns, rows, numbers);
     if (!fit.glyphs.fits || fit.glyphs.k == 0) {
         for (const Room& room : {over_caption, over_clue_panels, whole_column}) {
-            const Fit other = fit_in(room, columns, rows, largest);
+            const Fit other = fit_in(room, columns, rows, numbers);
             if (better(other, fit)) fit = other;
         }
     }
