@@ -1,6 +1,7 @@
 #include "game/board_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "game/board_layout.h"
@@ -163,10 +164,6 @@ Point BoardView::glyph_start(int square) const {
     return Point::at(geometry_.glyph_x[size_t(at.column)], geometry_.glyph_y[size_t(at.row)]);
 }
 
-// The fill runs up to the black grid lines, painting over the letter's
-// strokes; the square's clue number is black too and bounds it, but where a
-// letter's stroke lay on the number the fill took those pixels as well, so
-// the number is drawn again.
 int BoardView::letter_shift(int square, const std::string& entry) const {
     const int index = entry.empty() ? 0 : text::code_of(entry) - 64;
     if (!geometry_.centred_letters || !board_.is_square(square) || index < 1 || index > 26)
@@ -179,6 +176,10 @@ int BoardView::letter_shift(int square, const std::string& entry) const {
     return (middle - k * (ink.left + ink.right)) / 2 - geometry_.glyph_x[size_t(at.column)];
 }
 
+// The fill runs up to the black grid lines, painting over the letter's
+// strokes; the square's clue number is black too and bounds it, but where a
+// letter's stroke lay on the number the fill took those pixels as well, so
+// the number is drawn again.
 void BoardView::empty_square(int square) {
     screen_.plot(glyph_start(square), board_colour);
     screen_.paint(Point::relative(0, 0), board_colour, grid_colour);
