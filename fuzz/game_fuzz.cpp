@@ -114,12 +114,12 @@ std::vector<ScriptStep> script(std::string_view text) {
 }
 
 // Every pixel of the board's black squares, as runs along the rows.
-struct Run {
+struct Span {
     size_t at, length;
 };
-std::vector<Run> black_squares(const Game& game) {
+std::vector<Span> black_squares(const Game& game) {
     const BoardGeometry& g = game.geometry;
-    std::vector<Run> runs;
+    std::vector<Span> runs;
     for (int row = 1; row <= g.rows; ++row) {
         const int top = board_top + board_pixel_y(g.inside_top(row)) + 1;
         const int bottom = board_top + board_pixel_y(g.inside_bottom(row)) - 1;
@@ -142,21 +142,40 @@ void watch_black_squares(HeadlessPlatform& platform, const Game& game) {
         const ScreenSummary::Kind kind = platform.summaries.back().kind;
         if (kind == ScreenSummary::Kind::title || kind == ScreenSummary::Kind::closing) return;
         const uint8_t* pixels = shown.pixels().data();
-        for (const Run& run : runs)
+        for (const Span& run : runs)
             for (size_t i = 0; i < run.length; ++i) check(pixels[run.at + i] == 0);
     };
 }
 
-// One run of the game on `files`, from its title screen until the program
-// ends or the script is used up; false for the latter.
-bool play(Game& game) {
-    try {
-        check(game.run_to_end(Game::Words::own) == 0);
-        return true;
-    } catch (const HeadlessPlatform::ScriptEnded&) {
-        return false;
+// One run of the game on `files`, its screens watched.
+struct Playing {
+    Playing(std::vector<ScriptStep> steps, FileSystem& files, const puzzle::Puzzle& puzzle,
+            const saves::Folders& folders, LockState locks = {})
+        : platform(std::move(steps)), game(screen, keyboard, errors, platform, files, puzzle) {
+        platform.locks = locks;
+        game.save_folders = folders;
+        watch_black_squares(platform, game);
     }
-}
+    Playing(const Playing&) = delete;
+    Playing& operator=(const Playing&) = delete;
+
+    // From the title screen until the program ends (true) or the script is
+    // used up.
+    bool play() {
+        try {
+            check(game.run_to_end(Game::Words::own) == 0);
+            return true;
+        } catch (const HeadlessPlatform::ScriptEnded&) {
+            return false;
+        }
+    }
+
+    ErrorTrap errors;
+    HeadlessPlatform platform;
+    Keyboard keyboard;
+    Screen screen{errors};
+    Game game;
+};
 
 bool holds_letter(const board::Board& board) {
     for (int i = 1; i <= board.cells().count; ++i)
@@ -189,16 +208,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string saved;
     std::string save_file;
     {
-        ErrorTrap errors;
-        HeadlessPlatform platform(std::move(first));
-        platform.locks = {(choices & 1) != 0, (choices & 2) != 0};
-        Keyboard keyboard;
-        Screen screen(errors);
-        Game game(screen, keyboard, errors, platform, files, puzzle);
-        game.save_folders = folders;
-        watch_black_squares(platform, game);
+        Playing run(std::move(first), files, puzzle, folders,
+                    {(choices & 1) != 0, (choices & 2) != 0});
+        const HeadlessPlatform& platform = run.platform;
+        Game& game = run.game;
         // The way out ends the program from every screen of play.
-        check(play(game));
+        check(run.play());
         const bool reached_play =
             std::any_of(platform.summaries.begin(), platform.summaries.end(),
                         [](const ScreenSummary& s) { return s.kind == ScreenSummary::Kind::play; });
@@ -237,15 +252,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // prompt comes) and saves again.
     const bool continues = holds_letter(played);
     {
-        ErrorTrap errors;
-        HeadlessPlatform platform(script(continues ? "<Space> <shot:look> c <shot:look> <Esc> Y"
-                                                   : "<Space> <shot:look> <Esc> Y"));
-        Keyboard keyboard;
-        Screen screen(errors);
-        Game game(screen, keyboard, errors, platform, files, puzzle);
-        game.save_folders = folders;
-        watch_black_squares(platform, game);
-        check(play(game));
+        Playing run(script(continues ? "<Space> <shot:look> c <shot:look> <Esc> Y"
+                                     : "<Space> <shot:look> <Esc> Y"),
+                    files, puzzle, folders);
+        const Game& game = run.game;
+        check(run.play());
         check(game.save_file == save_file);
         check(game.resumed == (continues ? 1 : 0));
         for (int i = 1; i <= played.cells().count; ++i)
