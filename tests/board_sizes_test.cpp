@@ -1,15 +1,18 @@
 // Every size a puzzle may have, played whole: the solved notice when every
 // square holds its answer and not with one letter wrong, and the board's
-// shots checked against the grid. The checks find the grid in the picture
+// shots checked against the grid; and every size swept for legibility,
+// every square typed and circled. The checks find the grid in the picture
 // from the puzzle's size alone (its lines are the rows and columns of the
 // board that are black from the frame's one side to the other), not from
 // the code that drew it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "pixels.h"
 #include "play_helpers.h"
 #include "puzzle/builtin.h"
 #include "puzzle_fixtures.h"
@@ -45,16 +48,18 @@ std::vector<std::pair<int, int>> runs(int from, int to, Line line) {
     return found;
 }
 
+// The frame is the first black on the board left of the side panel; its
+// top and left edges, followed from that corner, give its size.
 FoundGrid find_grid(const std::vector<uint8_t>& shot) {
     const auto at = [&](int x, int y) { return shot[size_t(y * width + x)]; };
     FoundGrid grid;
-    // The frame: the black pixels of the board left of the side caption.
-    grid.left = width, grid.top = 480;
-    for (int y = 60; y < 350; ++y) {
-        for (int x = 0; x < 325; ++x) {
+    for (int y = 59; y < 480 && grid.right == 0; ++y) {
+        for (int x = 0; x < 352; ++x) {
             if (at(x, y) != black) continue;
-            grid.left = std::min(grid.left, x), grid.right = std::max(grid.right, x);
-            grid.top = std::min(grid.top, y), grid.bottom = std::max(grid.bottom, y);
+            grid.left = grid.right = x, grid.top = grid.bottom = y;
+            while (grid.right + 1 < 352 && at(grid.right + 1, y) == black) ++grid.right;
+            while (grid.bottom + 1 < 480 && at(x, grid.bottom + 1) == black) ++grid.bottom;
+            break;
         }
     }
     const auto lines_x = runs(grid.left, grid.right, [&](int x) {
@@ -115,9 +120,13 @@ void check_board(const std::vector<uint8_t>& shot, const puzzle::Puzzle& p) {
                 << "a number where a word begins, and only there";
         }
     }
-    // No letter pixel outside a square; nothing but grey around the frame.
-    for (int y = 60; y < 350; ++y) {
-        for (int x = 0; x < 325; ++x) {
+    // No letter pixel outside a square; nothing but grey around the frame,
+    // in the room the grid has: left of the caption and above the clue
+    // panels, or where it reaches over them, up to the side panel or down
+    // to the screen's foot.
+    const int right = grid.right >= 325 ? 352 : 325, bottom = grid.bottom >= 350 ? 480 : 350;
+    for (int y = 60; y < bottom; ++y) {
+        for (int x = 0; x < right; ++x) {
             if (at(x, y) == ink) {
                 EXPECT_TRUE(inside[size_t(y * width + x)]) << x << "," << y;
             }
@@ -164,6 +173,127 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoardSizes,
                                         ? std::string("builtin")
                                         : std::to_string(size.param.columns) + "x" +
                                               std::to_string(size.param.rows);
+                         });
+
+// ---- every size legible ------------------------------------------------------
+
+constexpr int circle = 8;
+
+// Every square of the sized puzzle circled, so that each number shares its
+// square with a circle and a letter.
+puzzle::Puzzle circled_puzzle(Size size) {
+    puzzle::Puzzle p = sized_puzzle(size.columns, size.rows);
+    for (puzzle::GridSquare& square : p.squares) square.circled = !square.block;
+    return p;
+}
+
+// A click on every square in reading order and a letter typed there, the
+// alphabet in turn, so that every letter stands in squares of every size.
+std::string type_alphabet(const Game& game) {
+    std::string script;
+    for (int cell = 1; cell <= game.cells.count; ++cell)
+        script += ' ' + click_on(game, cell) + ' ' + char('A' + (cell - 1) % 26);
+    return script;
+}
+
+// What one square's inside shows, in pixels of the screen.
+using Pixels = std::vector<std::pair<int, int>>;
+struct SquareInk {
+    Pixels number, circle, letter;
+    Ink letter_box;
+};
+
+SquareInk ink_in(const std::vector<uint8_t>& shot, std::pair<int, int> across,
+                 std::pair<int, int> down) {
+    SquareInk found;
+    for (int y = down.first; y <= down.second; ++y) {
+        for (int x = across.first; x <= across.second; ++x) {
+            const int colour = shot[size_t(y * width + x)];
+            if (colour == black) found.number.push_back({x, y});
+            if (colour == circle) found.circle.push_back({x, y});
+            if (colour == ink) found.letter.push_back({x, y}), found.letter_box.add(x, y);
+        }
+    }
+    return found;
+}
+
+// Whether a pixel of `pixels` lies next to `at`, a corner's touch included.
+bool next_to(std::pair<int, int> at, const Pixels& pixels) {
+    for (const auto& other : pixels)
+        if (std::abs(at.first - other.first) <= 1 && std::abs(at.second - other.second) <= 1)
+            return true;
+    return false;
+}
+
+// Each case in a fresh directory, which no save of another reaches.
+class LegibleBoards : public ::testing::TestWithParam<Size> {
+    ScopedTempDir dir_;
+};
+
+// In every square: the number clear of the lines (the first column's frame
+// among them) and of the letter's and the circle's ink, not even touching
+// at a corner; the letter in the middle across, within a pixel; the circle
+// as it was drawn, once the cursor has been and gone.
+TEST_P(LegibleBoards, NumbersTouchNothingAndLettersStandInTheMiddle) {
+    const puzzle::Puzzle p = circled_puzzle(GetParam());
+    GameHarness h{p};
+    h.keys("x <shot:start>" + type_alphabet(h.game) + " <shot:typed> <Esc> n");
+    ASSERT_EQ(h.run(), GameHarness::Ended::program);
+    const std::vector<uint8_t>& start = h.shots.at("start");
+    const std::vector<uint8_t>& typed = h.shots.at("typed");
+    const FoundGrid grid = find_grid(typed);
+    ASSERT_EQ(int(grid.columns.size()), p.width) << "grid lines across";
+    ASSERT_EQ(int(grid.rows.size()), p.height) << "grid lines down";
+    const std::vector<bool> has_number = numbered(p);
+    int cell = 0;
+    for (int r = 1; r <= p.height; ++r) {
+        for (int c = 1; c <= p.width; ++c) {
+            if (p.at(r, c).block) continue;
+            ++cell;
+            SCOPED_TRACE("square " + std::to_string(r) + "," + std::to_string(c));
+            const auto across = grid.columns[size_t(c - 1)], down = grid.rows[size_t(r - 1)];
+            const SquareInk seen = ink_in(typed, across, down);
+            EXPECT_EQ(seen.number.empty(), !has_number[size_t((r - 1) * p.width + c - 1)])
+                << "a number where a word begins";
+            int on_line = 0, by_letter = 0, by_circle = 0;
+            for (const auto& pixel : seen.number) {
+                on_line += pixel.first == across.first || pixel.first == across.second ||
+                           pixel.second == down.first || pixel.second == down.second;
+                by_letter += next_to(pixel, seen.letter);
+                by_circle += next_to(pixel, seen.circle);
+            }
+            EXPECT_EQ(on_line, 0) << "number pixels against a line";
+            EXPECT_EQ(by_letter, 0) << "number pixels touching the letter";
+            EXPECT_EQ(by_circle, 0) << "number pixels touching the circle";
+            ASSERT_GT(seen.letter_box.count, 0) << "a letter in every square";
+            const int off =
+                (seen.letter_box.x1 + seen.letter_box.x2) - (across.first + across.second);
+            EXPECT_LE(std::abs(off), 2) << "the letter " << (off < 0 ? "left" : "right")
+                                        << " of the middle by " << std::abs(off) / 2.0;
+            EXPECT_FALSE(seen.circle.empty()) << "a circle in every square";
+            // The cursor stood on the first square at the start and on the
+            // last one at the end; every other square it has left.
+            if (cell != 1 && cell != h.game.cells.count) {
+                EXPECT_EQ(seen.circle, ink_in(start, across, down).circle) << "the circle changed";
+            }
+        }
+    }
+}
+
+// Every square size from 3 x 3 to 25 x 25, and the published rectangles.
+std::vector<Size> swept_sizes() {
+    std::vector<Size> sizes;
+    for (int n = 3; n <= 25; ++n) sizes.push_back({n, n});
+    for (const Size size :
+         {Size{19, 21}, Size{21, 19}, Size{25, 15}, Size{15, 25}, Size{3, 25}, Size{25, 3}})
+        sizes.push_back(size);
+    return sizes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Swept, LegibleBoards, ::testing::ValuesIn(swept_sizes()),
+                         [](const ::testing::TestParamInfo<Size>& size) {
+                             return std::to_string(size.param.columns) + "x" +
+                                    std::to_string(size.param.rows);
                          });
 
 }  // namespace

@@ -74,5 +74,43 @@ TEST(PuzzlePanels, TheFileSaysWhatItIsThenShowsWholeCluesWrapped) {
     EXPECT_EQ(down[2], "iously long word");
 }
 
+// The header's lines shortened at a space with "..." where the line cannot
+// hold them, and the side panel's "by" left out where the author already
+// begins with it.
+TEST(PuzzlePanels, LongHeaderLinesEndInAnEllipsisAndByIsNotDoubled) {
+    struct Case {
+        std::string title, author;
+        std::string header_title, header_author, panel_author;
+    };
+    const std::vector<Case> cases = {
+        {"The Sunday Puzzle for the Twelfth of May 2019 TAKE ON ME", "By Jo Setter",
+         "   The Sunday Puzzle for the...    ", "           By Jo Setter            ",
+         "By Jo Setter"},
+        {"Short", "by jo setter and friends", "               Short               ",
+         "     by jo setter and friends      ", "by jo setter and friends"},
+        {"Short", "Bya Khan", "               Short               ",
+         "             Bya Khan              ", "by Bya Khan"},
+        {"Short", "Ann-Example-Setter-Of-Many-Puzzles-Here", "               Short               ",
+         "Ann-Example-Setter-Of-Many-Puzzl...", "by"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title + " / " + c.author);
+        ScopedTempDir dir;
+        puzzle::Puzzle p = sized_puzzle(5, 5);
+        p.title = c.title;
+        p.author = c.author;
+        GameHarness h{p};
+        h.keys("x <shot:before>");
+        h.run();
+        const auto& before = h.shots.at("before");
+        const auto at = [&](int x, int y) { return before[size_t(y * 640 + x)]; };
+        EXPECT_EQ(read_text(at, 2, 45, 35, 2), c.header_title);
+        EXPECT_EQ(read_text(at, 3, 45, 35, 2), c.header_author);
+        const std::vector<std::string> white = panel_lines(before, 15);
+        ASSERT_FALSE(white.empty());
+        EXPECT_EQ(white[0], c.panel_author);
+    }
+}
+
 }  // namespace
 }  // namespace tavik::testing

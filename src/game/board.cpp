@@ -42,7 +42,9 @@ void Game::draw_header() {
     screen.set_colour(0);
 }
 
+// A grid that takes the caption's room has none.
 void Game::draw_side_caption() {
+    if (!geometry.caption) return;
     // The start point on the grey background; the caption sets its own colour.
     screen.plot(Point::at(326, 68), 7);
     screen.run_macro("ta-90" + std::string(side_caption) + "ta0");
@@ -87,6 +89,7 @@ void Game::draw_help_panel() {
     // The clue panel frames, 40 characters each around the clue lines; the
     // row between the two panels is left as it is.
     screen.set_colour(2);
+    if (!geometry.clue_panels) return;
     auto frame = [&](int row, std::string line) {
         screen.locate(row, clue_frame_column);
         screen.print_text(line);

@@ -1,6 +1,7 @@
 #include "game/board_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "game/board_layout.h"
@@ -55,21 +56,22 @@ namespace {
 
 constexpr int circle_colour = 8;
 
-// An octagon as round as the cell's inside allows, a pixel clear of its lines.
+// An octagon as round as the cell's inside allows, on its pixels next to
+// the lines: as wide and as high as the inside, so that in a square taller
+// than wide it still passes outside the letter.
 void draw_circle(Screen& screen, const BoardGeometry& board, puzzle::Square square) {
     const int left = board.inside_left(square.column) + 1;
     const int right = board.inside_right(square.column) - 1;
     const int top = board_pixel_y(board.inside_top(square.row)) + 1;
     const int bottom = board_pixel_y(board.inside_bottom(square.row)) - 1;
-    const int size = std::min(right - left, bottom - top);
-    if (size < 4) return;
-    const int slant = size * 29 / 100, side = size - 2 * slant;
-    const int x = left + (right - left - size) / 2 + slant;
-    const int y = top + (bottom - top - size) / 2;
-    const std::string a = std::to_string(side), d = std::to_string(slant);
-    screen.plot(Point::at(x, board_logical_y(y)), board_colour);
-    screen.run_macro('c' + std::to_string(circle_colour) + "s4r" + a + "f" + d + "d" + a + "g" + d +
-                     "l" + a + "h" + d + "u" + a + "e" + d);
+    const int width = right - left, height = bottom - top;
+    if (std::min(width, height) < 4) return;
+    const int slant = std::min(width, height) * 29 / 100;
+    const std::string a = std::to_string(width - 2 * slant), b = std::to_string(height - 2 * slant);
+    const std::string d = std::to_string(slant);
+    screen.plot(Point::at(left + slant, board_logical_y(top)), board_colour);
+    screen.run_macro('c' + std::to_string(circle_colour) + "s4r" + a + "f" + d + "d" + b + "g" + d +
+                     "l" + a + "h" + d + "u" + b + "e" + d);
 }
 
 }  // namespace
@@ -79,9 +81,13 @@ void BoardView::draw_circles() {
 }
 
 void BoardView::redraw_circle(int square) {
-    if (!board_.is_square(square)) return;
+    if (circled(square)) draw_circle(screen_, geometry_, board_.cells().squares[size_t(square)]);
+}
+
+bool BoardView::circled(int square) const {
+    if (!board_.is_square(square)) return false;
     const puzzle::Square at = board_.cells().squares[size_t(square)];
-    if (board_.puzzle().at(at.row, at.column).circled) draw_circle(screen_, geometry_, at);
+    return board_.puzzle().at(at.row, at.column).circled;
 }
 
 void BoardView::build_glyphs() {
@@ -118,6 +124,7 @@ void BoardView::place_cursor(int square) {
     const puzzle::Square at = board_.cells().squares[size_t(square)];
     cursor_y = geometry_.anchor_y[size_t(at.row)];
     cursor_x = geometry_.anchor_x[size_t(at.column)];
+    cursor_square_ = square;
 }
 
 namespace {
@@ -131,6 +138,7 @@ void draw_underline(Screen& screen, const BoardGeometry& board, int x, int y, in
     while (board_pixel_y(second) == board_pixel_y(y)) ++second;
     screen.plot(Point::at(x, y), board_colour);
     screen.draw_line(std::nullopt, Point::at(x + board.underline, y), colour);
+    if (board.underline_rows < 2) return;
     screen.plot(Point::at(x, second), board_colour);
     screen.draw_line(std::nullopt, Point::at(x + board.underline, second), colour);
 }
@@ -141,14 +149,31 @@ void BoardView::draw_cursor() {
     draw_underline(screen_, geometry_, cursor_x, cursor_y, cursor_colour);
 }
 
+// Where the underline crosses a circle's bottom edge, erasing it takes that
+// edge too: the circle is drawn again, and the number over it.
 void BoardView::erase_cursor() {
     draw_underline(screen_, geometry_, cursor_x, cursor_y, board_colour);
+    if (!circled(cursor_square_)) return;
+    redraw_circle(cursor_square_);
+    redraw_cell_label(cursor_square_);
 }
 
 Point BoardView::glyph_start(int square) const {
     if (!board_.is_square(square)) return Point::at(cursor_x + 1, cursor_y - 2);
     const puzzle::Square at = board_.cells().squares[size_t(square)];
     return Point::at(geometry_.glyph_x[size_t(at.column)], geometry_.glyph_y[size_t(at.row)]);
+}
+
+int BoardView::letter_shift(int square, const std::string& entry) const {
+    const int index = entry.empty() ? 0 : text::code_of(entry) - 64;
+    if (!geometry_.centred_letters || !board_.is_square(square) || index < 1 || index > 26)
+        return 0;
+    const puzzle::Square at = board_.cells().squares[size_t(square)];
+    const int k = geometry_.small_letters ? 1 : geometry_.letter_scale / 4;
+    const InkColumns ink =
+        geometry_.small_letters ? small_letter_ink(index) : letter_ink_columns[size_t(index)];
+    const int middle = geometry_.letter_middle[size_t(at.column)];
+    return (middle - k * (ink.left + ink.right)) / 2 - geometry_.glyph_x[size_t(at.column)];
 }
 
 // The fill runs up to the black grid lines, painting over the letter's
@@ -167,11 +192,12 @@ void BoardView::clear_square(int square, int cursor_square) {
     if (square == cursor_square) draw_cursor();
 }
 
-void BoardView::draw_letter() {
+void BoardView::draw_letter(int shift) {
     if (glyph_letter.empty()) return;
     const int index = text::code_of(glyph_letter) - 64;
     if (index < 1 || index > 26) return;
-    const std::string colour = "c=" + screen_.reference_to(letter_colour);
+    std::string colour = "c=" + screen_.reference_to(letter_colour);
+    if (shift != 0) colour += (shift > 0 ? "s4br" : "s4bl") + std::to_string(std::abs(shift));
     if (geometry_.small_letters) {
         screen_.run_macro(colour + "s4" + std::string(small_letter_glyph(index)));
     } else if (geometry_.letter_scale == 0) {
@@ -190,7 +216,7 @@ void BoardView::draw_entry_in(int square, const std::string& entry, int colour) 
     screen_.plot(glyph_start(square), board_colour);
     letter_colour = int16_t(colour);
     glyph_letter = entry;
-    draw_letter();  // from the glyph start point just plotted
+    draw_letter(letter_shift(square, entry));  // from the glyph start point just plotted
 }
 
 int16_t BoardView::square_under(Click at) const {

@@ -38,17 +38,20 @@ class BoardView {
     void draw_cursor();
     void erase_cursor();
 
-    // Where a square's letter is drawn from.
+    // Where a square's letter is drawn from: the glyph start point, and how
+    // far right of it an entry's glyph begins (where the letters are
+    // centred, each on its own ink).
     Point glyph_start(int square) const;
+    int letter_shift(int square, const std::string& entry) const;
     // A square's inside back to the board's grey, its circle and number
     // drawn again; the cursor is left to the caller.
     void empty_square(int square);
     // The same, and the cursor drawn again where the square is its own.
     void clear_square(int square, int cursor_square);
     // Draws `glyph_letter` in `letter_colour` from the current point, which
-    // the caller has put on the glyph start point. Only "A".."Z" have
-    // glyphs: anything else draws nothing.
-    void draw_letter();
+    // the caller has put on the glyph start point, moved `shift` pixels to
+    // the right first. Only "A".."Z" have glyphs: anything else draws nothing.
+    void draw_letter(int shift = 0);
     // Plots a square's glyph start point and draws `entry` there: in the
     // given letters' ink on a square the puzzle gives, else in the letters'.
     void draw_entry(int square, const std::string& entry);
@@ -67,10 +70,13 @@ class BoardView {
     std::array<std::string, 27> glyphs;  // "A" = 1; element 0 unused
 
   private:
+    bool circled(int square) const;
+
     Screen& screen_;
     const board::Board& board_;
     const BoardLayout& layout_;
     const BoardGeometry& geometry_;
+    int cursor_square_ = 0;  // the square whose anchor the cursor has
 };
 
 }  // namespace tavik

@@ -5,6 +5,7 @@
 #include "game/board_layout.h"
 #include "game/game.h"
 #include "screen/cp437.h"
+#include "screen/text.h"
 
 namespace tavik {
 
@@ -30,14 +31,8 @@ void show_clue(Screen& screen, int row, int colour, int16_t index, int16_t numbe
     if (digits.size() < size_t(places)) digits.insert(0, size_t(places) - digits.size(), ' ');
     screen.locate(row, clue_number_column);
     screen.print_text(digits);
-    std::string clue = clues[size_t(index)];
-    if (clue.size() > width) {
-        size_t cut = clue.rfind(' ', width - 3);
-        if (cut == std::string::npos || cut < width / 2) cut = width - 3;
-        clue = clue.substr(0, cut) + "...";
-    }
     screen.locate(row, text_column);
-    screen.print_text(clue);
+    screen.print_text(text::shortened(clues[size_t(index)], width));
 }
 
 }  // namespace
@@ -74,12 +69,15 @@ void Game::down_number_of() {
         down_number = int16_t(cells.down_words[size_t(down_index)].number);
 }
 
+// A grid that takes the clue panels' room leaves the clues to the side panel.
 void Game::show_across_clue() {
+    if (!geometry.clue_panels) return;
     show_clue(screen, across_clue_row, across_clue_colour, across_index, across_number,
               across_clues, number_places());
 }
 
 void Game::show_down_clue() {
+    if (!geometry.clue_panels) return;
     show_clue(screen, down_clue_row, down_clue_colour, down_index, down_number, down_clues,
               number_places());
 }

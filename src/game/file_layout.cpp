@@ -10,6 +10,7 @@
 #include "game/glyphs.h"
 #include "game/layouts.h"
 #include "screen/cp437.h"
+#include "screen/text.h"
 
 namespace tavik {
 
@@ -22,11 +23,11 @@ constexpr size_t header_width = 35;
 // The side panel's text lines: from column 47, 30 characters wide.
 constexpr int panel_text_column = 47, panel_text_width = 30;
 
-// `text` in the middle of `width` columns, cut to them.
-std::string centred(const std::string& text, size_t width) {
-    if (text.size() >= width) return text.substr(0, width);
-    const size_t before = (width - text.size()) / 2;
-    return std::string(before, ' ') + text + std::string(width - text.size() - before, ' ');
+// `line` in the middle of `width` columns, shortened to them.
+std::string centred(const std::string& line, size_t width) {
+    const std::string shown = text::shortened(line, width);
+    const size_t before = (width - shown.size()) / 2;
+    return std::string(before, ' ') + shown + std::string(width - shown.size() - before, ' ');
 }
 
 class FileLayout final : public BoardLayout {
@@ -44,6 +45,7 @@ class FileLayout final : public BoardLayout {
         for (int square = 1; square <= cells_.count; ++square) {
             const BoardGeometry::Label& label = geometry().labels[size_t(square)];
             if (label.number == 0) continue;
+            clear_under_label(screen, square);
             screen.plot(Point::at(label.x, label.y));
             screen.run_macro(label_macro(label.number));
         }
@@ -52,6 +54,7 @@ class FileLayout final : public BoardLayout {
     void redraw_cell_label(Screen& screen, int square) const override {
         const BoardGeometry::Label& label = geometry().labels[size_t(square)];
         if (label.number == 0) return;
+        clear_under_label(screen, square);
         screen.plot(Point::at(label.x, label.y), board_colour);
         screen.run_macro(label_macro(label.number));
     }
@@ -70,6 +73,18 @@ class FileLayout final : public BoardLayout {
     const std::string& answer(int square) const {
         const puzzle::Square at = cells_.squares[size_t(square)];
         return puzzle_.at(at.row, at.column).answer;
+    }
+    // A circle passes through the square's top-left corner: around a number
+    // it is taken away a pixel beyond the digits, so that the two never
+    // touch.
+    void clear_under_label(Screen& screen, int square) const {
+        const puzzle::Square at = cells_.squares[size_t(square)];
+        if (!puzzle_.at(at.row, at.column).circled) return;
+        const BoardGeometry::Label& label = geometry().labels[size_t(square)];
+        const int bottom = board_pixel_y(label.y) + 1, top = bottom - label.height - 1;
+        screen.draw_line(Point::at(label.x - 1, board_logical_y(top)),
+                         Point::at(label.x + label.width, board_logical_y(bottom)), board_colour,
+                         LineKind::filled_box);
     }
     // A clue number from the pen: black, at the board's digit scale, which
     // it leaves unscaled again for the macros after it.

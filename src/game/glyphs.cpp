@@ -34,6 +34,15 @@ const std::array<std::string_view, 27> letter_glyph_texts{
     "br2bu11u1r8d2g8d2r8u1",             // Z
 };
 
+// clang-format off
+const std::array<InkColumns, 27> letter_ink_columns{{
+    {0, 0},
+    {2, 10}, {2, 8}, {1, 9}, {2, 11}, {2, 8}, {2, 8}, {0, 8}, {2, 8}, {5, 7},     // A..I
+    {2, 8}, {1, 9}, {2, 8}, {2, 10}, {2, 10}, {1, 9}, {4, 10}, {1, 10}, {4, 10},  // J..R
+    {2, 10}, {2, 10}, {2, 10}, {2, 10}, {2, 10}, {2, 10}, {2, 8}, {2, 10},        // S..Z
+}};
+// clang-format on
+
 // Their advances are digit_advances: 4 for "1", 6 for "4", 5 for the others.
 const std::array<std::string_view, 10> digit_glyphs{
     "bu1u4e1r1f1d4g1l1h1bd1br5",              // 0
@@ -110,11 +119,28 @@ std::string_view small_letter_glyph(int index) {
     return index >= 1 && index <= 26 ? small_letters[size_t(index)] : std::string_view();
 }
 
+InkColumns small_letter_ink(int index) {
+    return index == 9 ? InkColumns{1, 3} : InkColumns{0, 4};  // "I" is the narrow one
+}
+
 std::string small_number_glyphs(int number) {
     if (number < 0) return "";
     std::string macro;
     for (const char d : std::to_string(number)) macro += small_digits[size_t(d - '0')];
     return macro;
+}
+
+int small_number_width(int number) {
+    int width = -1;  // no gap after the last digit
+    for (const char d : std::to_string(number)) width += (d == '1' ? 1 : 3) + 1;
+    return width;
+}
+
+int number_glyphs_width(int number, int k) {
+    // Each digit's ink ends a column short of its advance.
+    int advance = 0;
+    for (const char d : std::to_string(number)) advance += digit_advances[size_t(d - '0')];
+    return k * (advance - 1) - (k - 1);
 }
 
 }  // namespace tavik

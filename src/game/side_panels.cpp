@@ -86,7 +86,10 @@ void Game::show_panel_text() {
         keep(title, 3);
         add(14, title);
         if (!puzzle.author.empty()) {
-            std::vector<std::string> author = wrap("by " + utf8_to_cp437(puzzle.author), width);
+            // An author the file already gives as "By ..." keeps its own word.
+            const std::string author_line = utf8_to_cp437(puzzle.author);
+            const bool said = text::upper(text::part(author_line, 1, 3)) == "BY ";
+            std::vector<std::string> author = wrap((said ? "" : "by ") + author_line, width);
             keep(author, 2);
             add(15, author);
         }

@@ -44,6 +44,14 @@ std::string join(std::string_view a, std::string_view b) {
     return out;
 }
 
+std::string shortened(std::string_view t, size_t width) {
+    if (t.size() <= width) return std::string(t);
+    if (width < 3) return std::string(width, '.');
+    size_t cut = t.rfind(' ', width - 3);
+    if (cut == std::string_view::npos || cut < width / 2) cut = width - 3;
+    return std::string(t.substr(0, cut)) + "...";
+}
+
 int compare(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {

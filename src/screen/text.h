@@ -24,6 +24,10 @@ std::string part(std::string_view t, int start, int n);
 std::string join(std::string_view a, std::string_view b);
 // <0, 0, >0: unsigned bytes over the common length, then the shorter first.
 int compare(std::string_view a, std::string_view b);
+// At most `width` characters: a longer text cut at its last space that
+// leaves room for "..." (or where that room begins, when the space would
+// leave less than half the line) and ended by "...".
+std::string shortened(std::string_view t, size_t width);
 
 // The standard number form, as printed and as written to a file: a sign place
 // (blank or "-"), the digits, one blank: 5 gives " 5 ", -12 gives "-12 ".
