@@ -11,12 +11,10 @@
 // its own, and otherwise saves beside them, leaving them as they are.
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "game/game.h"
 #include "game/save_codec.h"
 #include "game/save_place.h"
+#include "memory_files.h"
 #include "platform/file_system.h"
 #include "platform/headless/headless.h"
 #include "platform/posix/posix_file_system.h"
@@ -32,27 +31,7 @@ namespace {
 
 using namespace tavik;
 
-// Files in memory, behind the same seam as the real ones.
-class MemoryFiles final : public FileSystem {
-  public:
-    std::map<std::string, std::string> files;
-
-    ReadOutcome read_file(const std::string& name, size_t limit) override {
-        ReadOutcome read;
-        const auto file = files.find(name);
-        if (file == files.end()) {
-            read.open_error = ENOENT;
-            return read;
-        }
-        read.bytes = file->second.substr(0, limit);
-        read.at_end = file->second.size() < limit;
-        return read;
-    }
-    ReplaceOutcome replace_file(const std::string& name, std::string_view contents) override {
-        files[name] = std::string(contents);
-        return {};
-    }
-};
+using fuzzing::MemoryFiles;
 
 void check_at(bool ok, int line) {
     if (ok) return;

@@ -174,5 +174,53 @@ TEST(SharedName, ADamagedSaveUnderTheLongNameIsSaidAndReplaced) {
     EXPECT_FALSE(std::filesystem::exists(puzzle::save_name(p)));
 }
 
+// What an entry point names before the game starts (the page's buttons and
+// journal) is the file the start then reads and the next save writes, in
+// each state the files can be in, the shared name taken by the other
+// puzzle among them.
+TEST(SharedName, TheSaveNamedBeforeTheStartIsTheOneTheGameWrites) {
+    const auto& [first, second] = pair_of(false);
+    const std::string shared = puzzle::save_name(second);
+    const std::string own = saves::long_name(saves::identity_hash(second));
+    const auto save_of = [](const puzzle::Puzzle& p, const std::string& script) {
+        ScopedTempDir dir;
+        play(p, script);
+        return read_file(puzzle::save_name(p)).value_or("");
+    };
+    const std::string firsts = save_of(first, "K <Esc> y");
+    const std::string seconds = save_of(second, "Q <Esc> y");
+    ASSERT_FALSE(firsts.empty());
+    ASSERT_FALSE(seconds.empty());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string name;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no save yet", {}, shared},
+             {"its own save under the shared name", {{shared, seconds}}, shared},
+             {"the other puzzle's save there", {{shared, firsts}}, own},
+             {"and its own beside it", {{shared, firsts}, {own, seconds}}, own},
+             {"a damaged file there", {{shared, "garbage"}}, own},
+             {"an empty file there", {{shared, ""}}, shared},
+             {"its own save under the long name alone", {{own, seconds}}, own},
+         }) {
+        SCOPED_TRACE(c.what);
+        ScopedTempDir dir;
+        for (const auto& [name, bytes] : c.files) write_file(name, bytes);
+        const saves::Place named =
+            saves::find_in(system_files(), {},
+                           saves::owner_of(second, size_t(puzzle::make_cell_table(second).count)));
+        EXPECT_EQ(named.write_to, c.name);
+        EXPECT_EQ(named.name, c.name);
+        for (const auto& [name, bytes] : c.files) EXPECT_EQ(read_file(name), bytes) << name;
+        GameHarness h{second};
+        h.keys("x Z <Esc> y");
+        h.run();
+        EXPECT_EQ(h.game.save_file, c.name);
+        EXPECT_TRUE(read_file(c.name)) << "the game saved elsewhere";
+    }
+}
+
 }  // namespace
 }  // namespace tavik::testing

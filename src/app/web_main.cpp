@@ -93,16 +93,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavik_web_check_puzzle(const char* b
     return error.c_str();
 }
 
+namespace {
+
+// The name the save of `puzzle` goes under in the browser's storage: its
+// short name, or its long one where the short name holds another puzzle's
+// save (or its own save already lies under the long one), as the game's
+// start will find it.
+std::string save_name_of(const puzzle::Puzzle& puzzle) {
+    const size_t cells = size_t(puzzle::make_cell_table(puzzle).count);
+    return saves::find_in(local_storage_file_system(), {}, saves::owner_of(puzzle, cells)).name;
+}
+
+}  // namespace
+
 // The name of the save of the puzzle a program handed these bytes plays
 // (size -1: none, the built-in puzzle): the page keeps the game's journal by
 // it, and chooses that journal before the program starts.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tavik_web_save_name(const char* bytes, int size) {
     static std::string name;
     if (size < 0) {
-        name = puzzle::save_name(puzzle::builtin_puzzle());
+        name = save_name_of(puzzle::builtin_puzzle());
     } else {
         const puzzle::PuzzleFile file = puzzle::read_puzzle(std::string_view(bytes, size_t(size)));
-        name = puzzle::save_name(file.ok() ? file.puzzle : puzzle::builtin_puzzle());
+        name = save_name_of(file.ok() ? file.puzzle : puzzle::builtin_puzzle());
     }
     return name.c_str();
 }
@@ -123,7 +136,9 @@ int main() {
     }
     std::free(file);
     playing_cells = puzzle::make_cell_table(*playing).count;
-    const std::string save_name = puzzle::save_name(*playing);
+    // The page's Download and Load and its journal go by the save the game
+    // will read and write.
+    const std::string save_name = save_name_of(*playing);
     tavik_web_puzzle_opened(save_name.c_str(), error.c_str());
     if (playing != &puzzle::builtin_puzzle())
         for (const std::string& notice : opened.notices) say(notice);

@@ -1,5 +1,7 @@
 #include "game/save_place.h"
 
+#include <cerrno>
+
 #include "core/sha256.h"
 
 namespace tavik::saves {
@@ -83,6 +85,24 @@ Place find(const Folders& folders, const save_codec::Owner& owner, const Looker&
         place.said.push_back(earlier + ": " + found.verdict.why + "; it stays as it is");
     }
     return place;
+}
+
+Place find_in(FileSystem& files, const Folders& folders, const save_codec::Owner& owner) {
+    return find(folders, owner, [&](const std::string& name) {
+        const ReadOutcome read = files.read_file(name, save_codec::largest(owner) + 1);
+        Look look;
+        if (read.open_error == ENOENT) return look;
+        if (read.open_error != 0 || read.read_error != 0) {
+            look.kind = Look::Kind::unreadable;
+        } else if (read.bytes.empty()) {
+            look.kind = Look::Kind::empty;
+        } else {
+            look.kind = Look::Kind::read;
+            look.bytes = read.bytes;
+            look.verdict = save_codec::validate(read.bytes, read.at_end, owner);
+        }
+        return look;
+    });
 }
 
 }  // namespace tavik::saves

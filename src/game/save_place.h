@@ -1,7 +1,7 @@
 #pragma once
 // Where a puzzle's save lies: its names, the folders saves are kept in, and
-// which file a start reads and the next save writes. No file is touched
-// here: the game's reader looks at each file through `Look`.
+// which file a start reads and the next save writes. `find` touches no
+// file: the game's reader looks at each file through `Look`.
 //
 // The built-in puzzle's save is `tavik9.sav`. A puzzle file's is
 // `tavik-XXXXXXXX.sav`, the first eight hexadecimal digits of its identity
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/save_codec.h"
+#include "platform/file_system.h"
 #include "puzzle/puzzle.h"
 
 namespace tavik::saves {
@@ -81,5 +82,11 @@ struct Place {
 // file its long name, then its short name, then the short name in the
 // earlier place.
 Place find(const Folders& folders, const save_codec::Owner& owner, const Looker& look);
+
+// The files `find` chooses, each read through `files` without a word, for
+// an entry point that must name the save before the game starts (the
+// page's buttons and its journal): the start then chooses the same ones,
+// unless a file changes between the two.
+Place find_in(FileSystem& files, const Folders& folders, const save_codec::Owner& owner);
 
 }  // namespace tavik::saves

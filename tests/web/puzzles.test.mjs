@@ -6,7 +6,7 @@
 //     TAVIK_PAGE=build-web/web TAVIK_REPLAY=build/tavik-replay node --test puzzles.test.mjs
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -64,6 +64,7 @@ async function drop(game, file) {
   }, basename(file), readFileSync(file).toString("base64"));
 }
 
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const text = (game, selector) => game.page.$eval(selector, (e) => (e.hidden ? null : e.textContent));
 const stored = (game, key) => game.page.evaluate((k) => localStorage.getItem(k), key);
 
@@ -198,6 +199,84 @@ test("the built-in puzzle is a button away, and stays after a reload", async () 
   } finally {
     await game.close();
     replay.remove();
+  }
+});
+
+test("beside another puzzle's save under its name, the page journals, downloads and loads the save the game keeps", async () => {
+  const file = fixture("grid-15x15.puz"), other = fixture("cat-3x3.puz");
+  const shared = described(file).save;
+  const replay = new Replay(driver);
+  // The 15 x 15 puzzle's own save, made apart, for Load.
+  const apart = new Replay(driver);
+  apart.run(["x", "z", "<Esc>", "y"], { puzzle: file });
+  const loaded = apart.saveFile(shared);
+  apart.remove();
+  // The other puzzle's save where this puzzle's short name is: the game
+  // leaves it and saves beside it under the long name.
+  replay.run(["x", "k", "<Esc>", "y"], { puzzle: other });
+  const others = replay.saveFile(described(other).save);
+  rmSync(join(replay.directory, described(other).save));
+  writeFileSync(join(replay.directory, shared), others);
+  const keys = ["x", "<shot:board>", "q", "<Right>", "w", "<shot:typed>"];
+  const shots = replay.run([...keys, "<Esc>", "y"], { puzzle: file });
+  const own = readdirSync(replay.directory).find((name) => /^tavik-[0-9a-f]{64}\.sav$/.test(name));
+  assert.ok(own, "the replay driver saved beside the other puzzle's save");
+  const expected = replay.saveFile(own);
+  const folder = mkdtempSync(join(tmpdir(), "tavik-beside-"));
+  const game = await openPage(chromium.browser, `${server.url}?puzzle=puzzles/grid-15x15.puz`, {
+    before: (name, bytes) => {
+      if (sessionStorage.getItem("seeded")) return;
+      sessionStorage.setItem("seeded", "1");
+      localStorage.setItem(name, bytes);
+    },
+    beforeArgs: [shared, others.toString("base64")],
+  });
+  try {
+    await game.page.waitForFunction((n) => document.getElementById("download").textContent === `Download ${n}`,
+                                    {}, own);
+    assert.equal(await text(game, "#load"), `Load ${own}…`);
+    await game.play(keys, { board: shots.board, typed: shots.typed });
+    // The game in progress is kept under that name, and no other.
+    const journal = `tavik.journal.${own.slice(0, -4)}`;
+    const deadline = Date.now() + 10000;
+    while (!(await stored(game, journal)) && Date.now() < deadline) await sleep(20);
+    assert.deepEqual(JSON.parse(await stored(game, journal)), { puzzle: own, keys: ["x", "q", "<Right>", "w"] });
+    assert.equal(await stored(game, `tavik.journal.${shared.slice(0, -4)}`), null);
+
+    await game.type(["<Esc>", "y"]);
+    await game.settle("the save");
+    assert.deepEqual(Buffer.from(await stored(game, own), "base64"), expected);
+    assert.equal(await stored(game, shared), others.toString("base64"), "the other puzzle's save was replaced");
+
+    // Download hands over the save the game wrote, by its name.
+    const downloaded = await game.page.evaluate(async () => {
+      const taken = new Promise((done) => {
+        HTMLAnchorElement.prototype.click = function () {
+          done({ name: this.download, href: this.href });
+        };
+      });
+      document.getElementById("download").click();
+      const { name, href } = await taken;
+      const bytes = new Uint8Array(await (await fetch(href)).arrayBuffer());
+      return { name, bytes: btoa(String.fromCharCode(...bytes)) };
+    });
+    assert.equal(downloaded.name, own);
+    assert.deepEqual(Buffer.from(downloaded.bytes, "base64"), expected);
+
+    // Load puts a save of this puzzle where the next start reads it.
+    const path = join(folder, "apart.sav");
+    writeFileSync(path, loaded);
+    const [chooser] = await Promise.all([game.page.waitForFileChooser(), game.page.click("#load")]);
+    await chooser.accept([path]);
+    await game.page.waitForFunction(() => document.getElementById("message").textContent.startsWith("Loaded"));
+    assert.equal(await text(game, "#message"),
+                 `Loaded apart.sav (${loaded.length} bytes) as ${own}: the game reads it when it starts.`);
+    assert.deepEqual(Buffer.from(await stored(game, own), "base64"), loaded);
+    assert.equal(await stored(game, shared), others.toString("base64"));
+  } finally {
+    await game.close();
+    replay.remove();
+    rmSync(folder, { recursive: true, force: true });
   }
 });
 
